@@ -4,7 +4,7 @@ namespace morvantide {
 
 namespace {
 
-std::int16_t glideCoordinate(int current, int target) {
+std::int16_t GlideCoordinate(int current, int target) {
     // (target + 3 * current) / 4 with the remainder deciding the rounding; floor division so
     // that negative places round the same way as positive ones.
     const std::int64_t sum = std::int64_t{target} + 3 * std::int64_t{current};
@@ -16,22 +16,22 @@ std::int16_t glideCoordinate(int current, int target) {
     }
     if (remainder > 2 || (remainder == 2 && quotient % 2 != 0))
         ++quotient;
-    return toInt16(quotient);
+    return ToInt16(quotient);
 }
 
 } // namespace
 
 void GlideTowardsInitialPositions(Position& position) {
-    for (Slot slot : allSlots()) {
+    for (Slot slot : AllSlots()) {
         BoardPoint& p = position[slot];
         const BoardPoint target = slot.startingPoint();
-        p.x = glideCoordinate(p.x, target.x);
-        p.y = glideCoordinate(p.y, target.y);
+        p.x = GlideCoordinate(p.x, target.x);
+        p.y = GlideCoordinate(p.y, target.y);
     }
 }
 
 void SetInitialPositions(Position& position) {
-    for (Slot slot : allSlots())
+    for (Slot slot : AllSlots())
         position[slot] = slot.startingPoint();
 }
 
