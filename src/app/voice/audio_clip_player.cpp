@@ -1,76 +1,128 @@
 #include "voice/audio_clip_player.h"
 
 #include "voice/input_blocker.h"
-#include "voice/qt_audio_output.h"
+#include "voice/sound_stream.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QScopedValueRollback>
-
-#ifdef MORVANTIDE_HAVE_PULSE
-#include "voice/pulse_output.h"
-#endif
+#include <QTimer>
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 namespace morvantide {
 
-AudioClipPlayer::AudioClipPlayer() : AudioClipPlayer(ClipStore()) {}
+namespace {
 
-AudioClipPlayer::AudioClipPlayer(ClipStore store) : store_(std::move(store)) {
-#ifdef MORVANTIDE_HAVE_PULSE
-    outputs_.push_back(std::make_unique<PulseOutput>());
-#endif
-    outputs_.push_back(std::make_unique<QtAudioOutput>());
-}
+using Clock = std::chrono::steady_clock;
 
-AudioClipPlayer::~AudioClipPlayer() = default;
+// How late the sound system may be: to answer at all, and beyond the time it gave for the end.
+constexpr auto kMargin = std::chrono::seconds(2);
+// How often the window's thread looks at the outcome while it waits.
+constexpr int kLookMs = 5;
+// The rate of the stream that a check opens: the Russian clips'.
+constexpr int kCheckRate = 22050;
 
-std::optional<QString> AudioClipPlayer::unavailableReason() {
-    const InputBlocker blocker;
-    for (const std::unique_ptr<SoundOutput>& output : outputs_) {
-        if (output->canOpen())
-            return std::nullopt;
+// One phrase, or one check, on a thread of its own. The window's thread may give up on it and
+// leave it running: whatever the two share lives here, kept alive by whichever ends last.
+struct Job {
+    explicit Job(PcmClip pcm) : phrase(std::move(pcm)) {}
+
+    void expectHeardIn(qint64 us) {
+        const std::lock_guard lock(mutex);
+        heardBy = Clock::now() + std::chrono::microseconds(us);
     }
-    return QStringLiteral("нет вывода звука");
+
+    const PcmClip phrase;
+    std::mutex mutex;
+    bool finished = false;
+    bool opened = false;
+    // When the sound system says the phrase will have been heard; unknown until it answers.
+    std::optional<Clock::time_point> heardBy;
+};
+
+void Run(Job& job) {
+    std::unique_ptr<SoundStream> stream =
+        OpenSoundStream(job.phrase.sampleRate, job.phrase.samples.size());
+    const Clock::time_point opened = Clock::now();
+    if (stream != nullptr) {
+        job.opened = true; // read only once `finished` is set
+        job.expectHeardIn(job.phrase.durationUs() + stream->latencyUs());
+    }
+    if (stream != nullptr && !job.phrase.samples.isEmpty() && stream->write(job.phrase.samples)) {
+        job.expectHeardIn(stream->latencyUs());
+        stream->drain();
+        // A device that takes samples faster than they sound (ALSA's null device) still gets
+        // the phrase's own time, so the window keeps the same pace.
+        std::this_thread::sleep_until(opened + std::chrono::microseconds(job.phrase.durationUs()));
+    }
+    stream.reset();
+    const std::lock_guard lock(job.mutex);
+    job.finished = true;
 }
 
-std::vector<PcmClip> AudioClipPlayer::join(const QStringList& names) {
-    std::vector<PcmClip> runs;
+} // namespace
+
+PcmClip AudioClipPlayer::join(const QStringList& names) {
+    PcmClip phrase;
     for (const QString& name : names) {
         const PcmClip* clip = store_.clip(name);
-        if (clip == nullptr)
+        if (clip == nullptr || (phrase.sampleRate != 0 && clip->sampleRate != phrase.sampleRate))
             continue;
-        const bool sameFormat = !runs.empty() && runs.back().sampleRate == clip->sampleRate &&
-                                runs.back().channelCount == clip->channelCount &&
-                                runs.back().bitsPerSample == clip->bitsPerSample;
-        if (sameFormat)
-            runs.back().samples += clip->samples;
-        else
-            runs.push_back(*clip);
+        phrase.sampleRate = clip->sampleRate;
+        phrase.samples += clip->samples;
     }
-    return runs;
+    return phrase;
 }
 
-void AudioClipPlayer::play(const PcmClip& pcm) {
-    for (const std::unique_ptr<SoundOutput>& output : outputs_) {
-        if (output->play(pcm) == SoundOutput::Outcome::Heard)
-            return;
+AudioClipPlayer::Outcome AudioClipPlayer::run(PcmClip pcm) {
+    const QScopedValueRollback busy(busy_, true);
+    const InputBlocker blocker;
+    auto job = std::make_shared<Job>(std::move(pcm));
+    const Clock::time_point start = Clock::now();
+    try {
+        // Never joined: a thread that the sound system holds is not waited for, not even when
+        // the program ends.
+        std::thread([job] { Run(*job); }).detach();
+    } catch (const std::system_error&) {
+        return Outcome::NoOutput;
     }
+    Outcome outcome = Outcome::NoAnswer;
+    QEventLoop loop;
+    QTimer look;
+    look.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        const std::lock_guard lock(job->mutex);
+        if (job->finished)
+            outcome = job->opened ? Outcome::Heard : Outcome::NoOutput;
+        else if (Clock::now() < job->heardBy.value_or(start) + kMargin)
+            return;
+        loop.quit();
+    });
+    look.start(kLookMs);
+    loop.exec();
+    // Input that reached the application meanwhile but has not been delivered yet is dropped
+    // here too, not handed to the window afterwards.
+    QCoreApplication::processEvents();
+    return outcome;
 }
 
 void AudioClipPlayer::playPhrase(const QStringList& names) {
-    if (playing_)
+    if (busy_ || silenced_)
         return;
-    const std::vector<PcmClip> runs = join(names);
-    if (runs.empty())
-        return;
-    const QScopedValueRollback busy(playing_, true);
-    // Declared before the outputs' streams: a sink's destructor runs pending events, and input
-    // among them must still be swallowed.
-    const InputBlocker blocker;
-    for (const PcmClip& pcm : runs)
-        play(pcm);
-    // Input that reached the application while the phrase played but has not been delivered yet
-    // is dropped here too, not handed to the window afterwards.
-    QCoreApplication::processEvents();
+    PcmClip phrase = join(names);
+    if (!phrase.samples.isEmpty() && run(std::move(phrase)) == Outcome::NoAnswer)
+        silenced_ = true;
+}
+
+std::optional<QString> AudioClipPlayer::unavailableReason() {
+    const Outcome outcome = run(PcmClip{kCheckRate, {}});
+    silenced_ = outcome == Outcome::NoAnswer;
+    if (outcome == Outcome::Heard)
+        return std::nullopt;
+    return outcome == Outcome::NoOutput ? QStringLiteral("нет вывода звука")
+                                        : QStringLiteral("звук не отвечает");
 }
 
 } // namespace morvantide

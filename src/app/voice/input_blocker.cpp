@@ -4,55 +4,21 @@
 
 namespace morvantide {
 
-namespace {
-
-bool IsUserInput(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::NonClientAreaMouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::InputMethod:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::NativeGesture:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 InputBlocker::InputBlocker() {
-    if (QCoreApplication* app = QCoreApplication::instance()) {
+    if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
-    }
 }
 
 InputBlocker::~InputBlocker() {
-    if (QCoreApplication* app = QCoreApplication::instance()) {
+    if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
-    }
 }
 
+// Mouse, wheel, key, touch, tablet, gesture and context-menu events are input events; shortcuts
+// and input-method text arrive apart from them.
 bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
-    if (IsUserInput(event->type())) {
+    if (event->isInputEvent() || event->type() == QEvent::Shortcut ||
+        event->type() == QEvent::InputMethod) {
         event->accept();
         return true;
     }

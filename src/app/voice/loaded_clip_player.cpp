@@ -20,8 +20,8 @@ LoadedClipPlayer::LoadedClipPlayer() : LoadedClipPlayer(installedCandidates()) {
 
 LoadedClipPlayer::LoadedClipPlayer(QStringList candidates) : candidates_(std::move(candidates)) {}
 
-// The module stays loaded: the player is destroyed while its code is still mapped, and Qt
-// Multimedia is never unloaded under a running application.
+// The module stays loaded: the player is destroyed while its code is still mapped, and a thread
+// of the player that the sound system holds may outlive it.
 LoadedClipPlayer::~LoadedClipPlayer() = default;
 
 QStringList LoadedClipPlayer::installedCandidates() {

@@ -4,8 +4,6 @@
 
 #include "voice/audio_clip_player.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QShortcut>
 #include <QWidget>
 #include <QtTest>
@@ -88,8 +86,8 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY2(!QMediaDevices::defaultAudioOutput().isNull(),
-                 "no audio output: run this test through with-pulse.sh");
+        QVERIFY2(!player_.unavailableReason(),
+                 "no sound output: run this test through with-pulse.sh");
     }
 
     void inputDuringAClipIsDropped_data() {

@@ -28,9 +28,9 @@ void RecordMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
     messages.append(text);
 }
 
-bool MultimediaIsMapped() {
+bool SoundLibraryIsMapped() {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libpulse-simple");
 }
 
 const QString kModule = QStringLiteral(MORVANTIDE_VOICE_MODULE);
@@ -52,7 +52,7 @@ QString ReasonText(const std::optional<QString>& reason) {
 int RunChild(const QStringList& candidates, const QString& installAt) {
     qInstallMessageHandler(RecordMessage);
     LoadedClipPlayer player(candidates);
-    const bool mappedBefore = MultimediaIsMapped();
+    const bool mappedBefore = SoundLibraryIsMapped();
     const QString first = ReasonText(player.unavailableReason());
     QElapsedTimer timer;
     timer.start();
@@ -70,7 +70,7 @@ int RunChild(const QStringList& candidates, const QString& installAt) {
         QStringLiteral("messages: %1").arg(messagesAfterFirst),
         QStringLiteral("clips took under 500 ms: %1").arg(playedMs < 500),
         QStringLiteral("second reason: %1").arg(second),
-        QStringLiteral("mapped after: %1").arg(MultimediaIsMapped()),
+        QStringLiteral("mapped after: %1").arg(SoundLibraryIsMapped()),
     };
     std::fputs(qPrintable(facts.join('\n') + '\n'), stdout);
     return 0;
