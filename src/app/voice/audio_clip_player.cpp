@@ -29,33 +29,41 @@ constexpr int kCheckRate = 22050;
 struct Job {
     explicit Job(PcmClip pcm) : phrase(std::move(pcm)) {}
 
-    void expectHeardIn(qint64 us) {
+    void expectHeardBy(Clock::time_point end) {
         const std::lock_guard lock(mutex);
-        heardBy = Clock::now() + std::chrono::microseconds(us);
+        heardBy = end;
+    }
+
+    bool isAbandoned() {
+        const std::lock_guard lock(mutex);
+        return abandoned;
     }
 
     const PcmClip phrase;
     std::mutex mutex;
     bool finished = false;
+    bool abandoned = false; // the window's thread has given up: a late answer plays nothing
     bool opened = false;
     // When the sound system says the phrase will have been heard; unknown until it answers.
     std::optional<Clock::time_point> heardBy;
 };
 
 void Run(Job& job) {
+    using std::chrono::microseconds;
     std::unique_ptr<SoundStream> stream =
         OpenSoundStream(job.phrase.sampleRate, job.phrase.samples.size());
-    const Clock::time_point opened = Clock::now();
+    // A device that takes samples faster than they sound (ALSA's null device) still gets the
+    // phrase's own time, so the window keeps the same pace.
+    const Clock::time_point soonest = Clock::now() + microseconds(job.phrase.durationUs());
     if (stream != nullptr) {
         job.opened = true; // read only once `finished` is set
-        job.expectHeardIn(job.phrase.durationUs() + stream->latencyUs());
+        job.expectHeardBy(soonest + microseconds(stream->latencyUs()));
     }
-    if (stream != nullptr && !job.phrase.samples.isEmpty() && stream->write(job.phrase.samples)) {
-        job.expectHeardIn(stream->latencyUs());
+    if (stream != nullptr && !job.phrase.samples.isEmpty() && !job.isAbandoned() &&
+        stream->write(job.phrase.samples)) {
+        job.expectHeardBy(std::max(soonest, Clock::now() + microseconds(stream->latencyUs())));
         stream->drain();
-        // A device that takes samples faster than they sound (ALSA's null device) still gets
-        // the phrase's own time, so the window keeps the same pace.
-        std::this_thread::sleep_until(opened + std::chrono::microseconds(job.phrase.durationUs()));
+        std::this_thread::sleep_until(soonest);
     }
     stream.reset();
     const std::lock_guard lock(job.mutex);
@@ -98,6 +106,8 @@ AudioClipPlayer::Outcome AudioClipPlayer::run(PcmClip pcm) {
             outcome = job->opened ? Outcome::Heard : Outcome::NoOutput;
         else if (Clock::now() < job->heardBy.value_or(start) + kMargin)
             return;
+        else
+            job->abandoned = true;
         loop.quit();
     });
     look.start(kLookMs);
