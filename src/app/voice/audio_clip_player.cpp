@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -19,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 
 // How late the sound system may be: to answer at all, and beyond the time it gave for the end.
 constexpr auto kMargin = std::chrono::seconds(2);
+// The most an output is believed to hold beyond the end it reports.
+constexpr qint64 kMostLateUs = 3'000'000;
 // How often the window's thread looks at the outcome while it waits.
 constexpr int kLookMs = 5;
 // The rate of the stream that a check opens: the Russian clips'.
@@ -46,6 +49,7 @@ struct Job {
     bool opened = false;
     // When the sound system says the phrase will have been heard; unknown until it answers.
     std::optional<Clock::time_point> heardBy;
+    qint64 lateUs = 0; // how much later it was heard out
 };
 
 void Run(Job& job) {
@@ -68,6 +72,8 @@ void Run(Job& job) {
     stream.reset();
     const std::lock_guard lock(job.mutex);
     job.finished = true;
+    if (job.heardBy)
+        job.lateUs = std::chrono::duration_cast<microseconds>(Clock::now() - *job.heardBy).count();
 }
 
 } // namespace
@@ -100,14 +106,17 @@ AudioClipPlayer::Outcome AudioClipPlayer::run(PcmClip pcm) {
     QEventLoop loop;
     QTimer look;
     look.setTimerType(Qt::PreciseTimer);
+    const auto late = std::chrono::microseconds(lateUs_);
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
         const std::lock_guard lock(job->mutex);
-        if (job->finished)
+        if (job->finished) {
             outcome = job->opened ? Outcome::Heard : Outcome::NoOutput;
-        else if (Clock::now() < job->heardBy.value_or(start) + kMargin)
+            lateUs_ = std::clamp(job->lateUs, lateUs_, kMostLateUs);
+        } else if (Clock::now() < (job->heardBy ? *job->heardBy + late : start) + kMargin) {
             return;
-        else
+        } else {
             job->abandoned = true;
+        }
         loop.quit();
     });
     look.start(kLookMs);

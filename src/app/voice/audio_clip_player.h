@@ -14,7 +14,10 @@ namespace morvantide {
 // dropped, never acted on later. The wait has a bound of its own: a sound system that has not
 // answered within two seconds, or has not played the phrase out two seconds after the time it
 // gave for its end, is given up on (its thread is left to itself), and from then on every phrase
-// is silent until unavailableReason() finds the sound working again. A call made while a phrase
+// is silent until unavailableReason() finds the sound working again. An output may hold a phrase
+// longer than it reports (a sink with a fixed latency, as a network speaker has, reports none):
+// how much longer it has held a phrase before (at most three seconds, half a second until it has
+// played one) is added to the bound. A call made while a phrase
 // is playing (from a timer, say) is dropped, so phrases never overlap.
 class AudioClipPlayer final : public ClipPlayer {
 public:
@@ -38,6 +41,8 @@ private:
     Outcome run(PcmClip pcm);
 
     ClipStore store_;
+    // The most the output has held a phrase beyond the end it reported.
+    qint64 lateUs_ = 500'000;
     bool busy_ = false;
     bool silenced_ = false;
 };

@@ -152,8 +152,9 @@ private slots:
     }
 
     // A check or a phrase against a server that stops answering, before it connects or in the
-    // middle of the phrase, gives up within its bound: two seconds to answer, two seconds beyond
-    // the end the server gave. Meanwhile the window paints and drops input; afterwards it takes
+    // middle of the phrase, gives up within its bound: two seconds to answer, two seconds and a
+    // half beyond the end the server gave (a player that has not played a phrase yet allows the
+    // output half a second that it does not report). Meanwhile the window paints and drops input; afterwards it takes
     // input, phrases are silent at once, and a check that finds the server again brings the
     // voice back.
     void aStoppedServerHoldsTheWindowOnlyForTheBound_data() {
@@ -165,7 +166,7 @@ private slots:
                                ClipStore().clip("A4_R")->durationUs() / 1000);
         QTest::newRow("check, server stopped") << true << 0 << 2000;
         QTest::newRow("phrase, server stopped") << false << 0 << 2000;
-        QTest::newRow("phrase, server stops during it") << false << 300 << moveMs + 2000;
+        QTest::newRow("phrase, server stops during it") << false << 300 << moveMs + 2500;
     }
 
     void aStoppedServerHoldsTheWindowOnlyForTheBound() {
