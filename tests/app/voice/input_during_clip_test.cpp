@@ -154,9 +154,9 @@ private slots:
     // A check or a phrase against a server that stops answering, before it connects or in the
     // middle of the phrase, gives up within its bound: two seconds to answer, two seconds and a
     // half beyond the end the server gave (a player that has not played a phrase yet allows the
-    // output half a second that it does not report). Meanwhile the window paints and drops input; afterwards it takes
-    // input, phrases are silent at once, and a check that finds the server again brings the
-    // voice back.
+    // output half a second that it does not report). Meanwhile the window paints and drops
+    // input; afterwards it takes input, phrases are silent at once, and a check that finds the
+    // server again brings the voice back.
     void aStoppedServerHoldsTheWindowOnlyForTheBound_data() {
         QTest::addColumn<bool>("check");
         QTest::addColumn<int>("stopAtMs");
