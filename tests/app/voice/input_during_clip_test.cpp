@@ -3,6 +3,7 @@
 // server that stops answering holds the window no longer than the player's bound. Run under
 // with-pulse.sh, so that clips really play and block, and the server can be stopped.
 
+#include "sink_capture.h"
 #include "voice/audio_clip_player.h"
 
 #include <QElapsedTimer>
@@ -207,8 +208,15 @@ private slots:
         timer.restart();
         player.playPhrase(kMove);
         QVERIFY2(timer.elapsed() < 50, "a phrase waited for a server that does not answer");
+        const SinkCapture capture;
+        const qint64 resumedAt = capture.frameCount();
         server.resume();
         QCOMPARE(player.unavailableReason(), std::nullopt);
+        QTest::qWait(300);
+        // A phrase given up on before the server took it is not played when the server is back.
+        const QVector<qint16> late = capture.samplesFrom(resumedAt);
+        if (stopAtMs == 0)
+            QVERIFY(std::all_of(late.begin(), late.end(), [](qint16 s) { return s == 0; }));
         timer.restart();
         player.playClip("A_R");
         QVERIFY2(timer.elapsed() > 300, "the voice did not come back with the server");
