@@ -4,9 +4,9 @@
 // latency, as a network speaker has).
 //
 // Reports
-//   - start: building the clip store, the first phrase's overhead (its blocking time beyond the
-//     clip's length, with the sound server connection made on the way), and the cost of decoding
-//     all 42 clips at once (what decoding them at start would add);
+//   - start: building the clip store (decoding all 42 clips), and the first phrase's overhead
+//     (its blocking time beyond the clip's length, with the sound server connection made on the
+//     way);
 //   - per phrase, for e2-e4 (four clips) and a capture that takes a king (seven): how long the
 //     call held the window beyond the clips' length; in the sink's recording, the time from the
 //     first clip's first sound to the last clip's end beyond what the clips themselves hold there;
@@ -20,7 +20,6 @@
 #include "voice/audio_clip_player.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -176,8 +175,8 @@ void MeasurePhrase(AudioClipPlayer& player, ClipStore& clips, const Capture& cap
     figures.spanBeyondClips.push_back(ms(lastEnd - firstSound - own));
 }
 
-// Times building the store, the first phrase (with the connection to the sound server) and
-// decoding every clip.
+// Times building the store (decoding every clip) and the first phrase (with the connection to
+// the sound server).
 void ReportStart(AudioClipPlayer& player, ClipStore& clips) {
     QElapsedTimer timer;
     timer.start();
@@ -190,16 +189,9 @@ void ReportStart(AudioClipPlayer& player, ClipStore& clips) {
     const double firstMs = double(timer.nsecsElapsed()) / 1e6;
     const double firstLengthMs = double(clips.clip(firstName)->durationUs()) / 1e3;
 
-    timer.restart();
-    ClipStore fresh;
-    for (const QString& file : QDir(QStringLiteral(":/clips")).entryList())
-        fresh.clip(QFileInfo(file).completeBaseName());
-    const double decodeAllMs = double(timer.nsecsElapsed()) / 1e6;
-
-    std::printf("clip store built (42 names listed)   %7.2f ms\n", storeMs);
+    std::printf("clip store built (42 clips decoded)  %7.2f ms\n", storeMs);
     std::printf("first phrase, cold: %.2f ms for a clip of %.2f ms -> overhead %.2f ms\n", firstMs,
                 firstLengthMs, firstMs - firstLengthMs);
-    std::printf("decode all 42 clips                  %7.2f ms\n", decodeAllMs);
 }
 
 // Times e2-e4 in Russian and the switch-on check, `rounds` times each; `before` and `after` run

@@ -1,6 +1,5 @@
 #include "voice/audio_clip_player.h"
 
-#include "voice/input_blocker.h"
 #include "voice/sound_stream.h"
 
 #include <QCoreApplication>
@@ -26,6 +25,24 @@ constexpr qint64 kMostLateUs = 3'000'000;
 constexpr int kLookMs = 5;
 // The rate of the stream that a check opens: the Russian clips'.
 constexpr int kCheckRate = 22050;
+
+// While it exists, the application takes no input: mouse, wheel, key, touch, tablet, gesture and
+// context-menu events, shortcuts and input-method text are swallowed, not queued, so input made
+// meanwhile is lost rather than acted on later. Painting and timers go on.
+class InputBlocker final : public QObject {
+public:
+    InputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputBlocker(const InputBlocker&) = delete;
+    InputBlocker& operator=(const InputBlocker&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool input = event->isInputEvent() || event->type() == QEvent::Shortcut ||
+                           event->type() == QEvent::InputMethod;
+        return input || QObject::eventFilter(watched, event);
+    }
+};
 
 // One phrase, or one check, on a thread of its own. The window's thread may give up on it and
 // leave it running: whatever the two share lives here, kept alive by whichever ends last.
