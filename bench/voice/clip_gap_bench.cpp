@@ -1,28 +1,35 @@
-// How quickly the voice gets going and how closely the clips of a move's phrase follow each
-// other. Run under tests/app/voice/with-pulse.sh: its sink records what it plays, in real time
-// (MORVANTIDE_PULSE_SINK=null: a null sink with 2 s of latency, as a network speaker has).
+// How quickly the voice gets going, how closely the clips of a move's phrase follow each other,
+// and how long a phrase holds the window. Run under tests/app/voice/with-pulse.sh: its sink
+// records what it plays, in real time (MORVANTIDE_PULSE_SINK=null: a null sink with 2 s of
+// latency, as a network speaker has).
 //
 // Reports
-//   - start: building the clip store, the first phrase's overhead (its blocking time beyond the
-//     clip's length, with the sound server connection made on the way), and the cost of decoding
-//     all 42 clips at once (what decoding them at start would add);
+//   - start: building the clip store (decoding all 42 clips), and the first phrase's overhead
+//     (its blocking time beyond the clip's length, with the sound server connection made on the
+//     way);
 //   - per phrase, for e2-e4 (four clips) and a capture that takes a king (seven): how long the
-//     call blocked beyond the clips' length; in the sink's recording, the time from the first
-//     clip's first sound to the last clip's end beyond what the clips themselves hold there; and
-//     the silence put between two clips (0 when each starts where the one before ends). The
+//     call held the window beyond the clips' length; in the sink's recording, the time from the
+//     first clip's first sound to the last clip's end beyond what the clips themselves hold there;
+//     and the silence put between two clips (0 when each starts where the one before ends). The
 //     recording is read for the language whose clips have the sink's rate and so reach it sample
 //     for sample (Russian by default; MORVANTIDE_PULSE_RATE=11025 for English).
+// With --alsa, the sound server is hidden and ALSA's default device is its file plugin, writing
+// into a temporary file (no sound card needed; with-pulse.sh is not); with --stopped, the server
+// of with-pulse.sh is stopped with SIGSTOP before each phrase and continued after it. Either
+// reports how long e2-e4 and the check made when the voice is switched on held the window.
 #include "voice/audio_clip_player.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -168,8 +175,8 @@ void MeasurePhrase(AudioClipPlayer& player, ClipStore& clips, const Capture& cap
     figures.spanBeyondClips.push_back(ms(lastEnd - firstSound - own));
 }
 
-// Times building the store, the first phrase (with the connection to the sound server) and
-// decoding every clip.
+// Times building the store (decoding every clip) and the first phrase (with the connection to
+// the sound server).
 void ReportStart(AudioClipPlayer& player, ClipStore& clips) {
     QElapsedTimer timer;
     timer.start();
@@ -182,23 +189,92 @@ void ReportStart(AudioClipPlayer& player, ClipStore& clips) {
     const double firstMs = double(timer.nsecsElapsed()) / 1e6;
     const double firstLengthMs = double(clips.clip(firstName)->durationUs()) / 1e3;
 
-    timer.restart();
-    ClipStore fresh;
-    for (const QString& file : QDir(QStringLiteral(":/clips")).entryList())
-        fresh.clip(QFileInfo(file).completeBaseName());
-    const double decodeAllMs = double(timer.nsecsElapsed()) / 1e6;
-
-    std::printf("clip store built (42 names listed)   %7.2f ms\n", storeMs);
+    std::printf("clip store built (42 clips decoded)  %7.2f ms\n", storeMs);
     std::printf("first phrase, cold: %.2f ms for a clip of %.2f ms -> overhead %.2f ms\n", firstMs,
                 firstLengthMs, firstMs - firstLengthMs);
-    std::printf("decode all 42 clips                  %7.2f ms\n", decodeAllMs);
+}
+
+// Times e2-e4 in Russian and the switch-on check, `rounds` times each; `before` and `after` run
+// around every call.
+void ReportHeld(int rounds, const std::function<void()>& before,
+                const std::function<void()>& after) {
+    AudioClipPlayer player;
+    ClipStore clips;
+    const QStringList move = {"E_R", "A2_R", "E_R", "A4_R"};
+    double lengthMs = 0;
+    for (const QString& name : move)
+        lengthMs += double(clips.clip(name)->durationUs()) / 1e3;
+    std::vector<double> phrase;
+    std::vector<double> check;
+    QString reason;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        before();
+        timer.start();
+        reason = player.unavailableReason().value_or(QStringLiteral("-"));
+        check.push_back(double(timer.nsecsElapsed()) / 1e6);
+        after();
+        // A check that timed out silences the voice until one that works.
+        player.unavailableReason();
+        before();
+        timer.restart();
+        player.playPhrase(move);
+        phrase.push_back(double(timer.nsecsElapsed()) / 1e6 - lengthMs);
+        after();
+        player.unavailableReason();
+        QThread::msleep(300);
+    }
+    std::printf("e2-e4 in Russian: 4 clips, %.2f ms of sound\n", lengthMs);
+    Print("e2-e4: held beyond the clips", StatsOf(phrase), phrase.size());
+    Print("switch-on check: held", StatsOf(check), check.size());
+    std::printf("the check's answer: %s\n", qPrintable(reason));
+}
+
+// ALSA's default device as its file plugin, with the sound server hidden.
+int ReportAlsa(int rounds) {
+    QTemporaryDir dir;
+    QFile config(dir.filePath("asoundrc"));
+    QFile client(dir.filePath("client.conf"));
+    if (!dir.isValid() || !config.open(QIODevice::WriteOnly) || !client.open(QIODevice::WriteOnly))
+        return 1;
+    config.write("pcm.!default { type file; slave.pcm \"null\"; file \"" +
+                 QFile::encodeName(dir.filePath("out.raw")) +
+                 "\"; format \"raw\" }\npcm.null { type null }\n");
+    client.write("autospawn = no\n");
+    config.close();
+    client.close();
+    qputenv("ALSA_CONFIG_PATH", QFile::encodeName(config.fileName()));
+    qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(client.fileName()));
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("no-server")));
+    ReportHeld(
+        rounds, [] {}, [] {});
+    return 0;
+}
+
+// The sound server of with-pulse.sh stopped, as a hung one is.
+int ReportStopped(int rounds) {
+    const pid_t server = qEnvironmentVariableIntValue("MORVANTIDE_PULSE_PID");
+    if (server <= 0) {
+        std::fprintf(stderr, "--stopped: run me through tests/app/voice/with-pulse.sh\n");
+        return 2;
+    }
+    ReportHeld(
+        rounds, [server] { ::kill(server, SIGSTOP); }, [server] { ::kill(server, SIGCONT); });
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool alsa = arguments.removeAll(QStringLiteral("--alsa")) > 0;
+    const bool stopped = arguments.removeAll(QStringLiteral("--stopped")) > 0;
+    const int rounds = std::max(1, arguments.value(0, QStringLiteral("5")).toInt());
+    if (alsa)
+        return ReportAlsa(rounds);
+    if (stopped)
+        return ReportStopped(rounds);
     const Capture capture = {qEnvironmentVariable("MORVANTIDE_SINK_CAPTURE"),
                              qEnvironmentVariableIntValue("MORVANTIDE_SINK_RATE"),
                              qEnvironmentVariableIntValue("MORVANTIDE_SINK_CHANNELS"),
@@ -233,13 +309,13 @@ int main(int argc, char** argv) {
         moveLengthMs += double(clips.clip(name)->durationUs()) / 1e3;
     std::printf("e2-e4 in %s: 4 clips, %.2f ms of sound\n", russian ? "Russian" : "English",
                 moveLengthMs);
-    Print("e2-e4: blocked beyond the clips", StatsOf(moveFigures.blockedBeyondLength),
+    Print("e2-e4: held beyond the clips", StatsOf(moveFigures.blockedBeyondLength),
           moveFigures.blockedBeyondLength.size());
     Print("e2-e4: first sound to last end", StatsOf(moveFigures.spans), moveFigures.spans.size());
     Print("e2-e4: that beyond the clips' own", StatsOf(moveFigures.spanBeyondClips),
           moveFigures.spanBeyondClips.size());
     Print("e2-e4: gap between clips", StatsOf(moveFigures.gaps), moveFigures.gaps.size());
-    Print("7 clips: blocked beyond the clips", StatsOf(kingTakenFigures.blockedBeyondLength),
+    Print("7 clips: held beyond the clips", StatsOf(kingTakenFigures.blockedBeyondLength),
           kingTakenFigures.blockedBeyondLength.size());
     Print("7 clips: gap between clips", StatsOf(kingTakenFigures.gaps),
           kingTakenFigures.gaps.size());

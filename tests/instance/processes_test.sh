@@ -497,6 +497,28 @@ case_lock_folder() {
     done
 }
 
+# Closing the window while a phrase waits for a sound server that has stopped answering (run
+# through with-pulse.sh, whose server is stopped with SIGSTOP) ends the copy at once, and with it
+# its hold on the lock: the next start is let run. The phrase alone would give the window back
+# only after the voice's bound of two seconds.
+case_voice_close() {
+    [[ -n ${MORVANTIDE_PULSE_PID:-} ]] || fail "no sound server: run through with-pulse.sh"
+    expect_running
+    # The voice box, then, with the server stopped, New game, whose first clip waits for it.
+    xdotool mousemove --window "$window" 450 48 click 1
+    sleep 1
+    kill -STOP "$MORVANTIDE_PULSE_PID"
+    xdotool mousemove --window "$window" 528 83 click 1
+    sleep 0.5
+    local closed_at=$EPOCHREALTIME held_ms
+    close_copy "$pid" "$window" 5
+    held_ms=$(((${EPOCHREALTIME/./} - ${closed_at/./}) / 1000))
+    kill -CONT "$MORVANTIDE_PULSE_PID"
+    note "the copy ended $held_ms ms after its window was asked to close"
+    ((held_ms < 1000)) || fail "the copy took $held_ms ms to end"
+    expect_running
+}
+
 # --- Main ------------------------------------------------------------------------------------
 
 [[ -x $program ]] || fail "no program at $program"

@@ -21,9 +21,10 @@ public:
     // A phrase of the one clip `name`.
     void playClip(const QString& name) { playPhrase(QStringList{name}); }
 
-    // Why no clip can be heard, in a few Russian words ("нет вывода звука"), or nothing when
-    // clips can be played. Finds out afresh: it may load the voice and open the sound output for
-    // a moment, so it is asked when the voice is switched on, not for every clip.
+    // Why no clip can be heard, in a few Russian words ("нет вывода звука", "звук не отвечает"),
+    // or nothing when clips can be played. Finds out afresh: it may load the voice and open the
+    // sound output for a moment, so it is asked when the voice is switched on, not for every
+    // clip. Like a phrase, it never holds the window for long and drops input made meanwhile.
     virtual std::optional<QString> unavailableReason() = 0;
 };
 

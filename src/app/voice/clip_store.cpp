@@ -1,7 +1,5 @@
 #include "voice/clip_store.h"
 
-#include "voice/wav_decoder.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,51 +7,29 @@
 
 namespace morvantide {
 
-namespace {
-
-// The clip in the file at `path`, or nothing, with the reason on standard error.
-std::optional<PcmClip> ReadClip(const QString& path) {
-    QFile file(path);
-    QString why;
-    std::optional<PcmClip> clip;
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
-    } else {
-        clip = DecodeWav(file.readAll(), &why);
-    }
-    if (!clip) {
-        qWarning().noquote() << "A clip cannot be played:"
-                             << QStringLiteral("%1: %2").arg(path, why);
-    }
-    return clip;
-}
-
-} // namespace
-
 ClipStore::ClipStore(const QString& folder) {
     const QDir dir(folder);
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.wav")}, QDir::Files | QDir::Readable, QDir::Name);
-    for (const QString& file : files) {
-        const QString name = key(QFileInfo(file).completeBaseName());
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.wav")}, QDir::Files | QDir::Readable, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        QString why;
+        std::optional<PcmClip> clip;
+        if (file.open(QIODevice::ReadOnly))
+            clip = DecodeWav(file.readAll(), &why);
+        else
+            why = file.errorString();
         // Two files that differ only in case would share a name: the first one is kept.
-        Entry entry;
-        entry.path = dir.filePath(file);
-        entries_.try_emplace(name, std::move(entry));
+        if (clip)
+            clips_.try_emplace(QFileInfo(name).completeBaseName().toUpper(), std::move(*clip));
+        else
+            qWarning().noquote() << "A clip cannot be played:"
+                                 << QStringLiteral("%1: %2").arg(file.fileName(), why);
     }
 }
 
-const PcmClip* ClipStore::clip(const QString& name) {
-    const auto found = entries_.find(key(name));
-    if (found == entries_.end()) {
-        return nullptr;
-    }
-    Entry& entry = found->second;
-    if (!entry.loaded) {
-        entry.loaded = true;
-        entry.clip = ReadClip(entry.path);
-    }
-    return entry.clip ? &*entry.clip : nullptr;
+const PcmClip* ClipStore::clip(const QString& name) const {
+    const auto found = clips_.find(name.toUpper());
+    return found != clips_.end() ? &found->second : nullptr;
 }
 
 } // namespace morvantide

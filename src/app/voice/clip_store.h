@@ -1,35 +1,25 @@
 #pragma once
 
-#include "voice/pcm_clip.h"
+#include "voice/wav_decoder.h"
 
 #include <QString>
 #include <map>
-#include <optional>
 
 namespace morvantide {
 
 // The clips of one folder, by default the program's built-in set (":/clips"). Every "*.wav" file
-// there is a clip named after the file without its extension, in upper case; names are looked up
-// without regard to case. A clip is read and decoded the first time it is asked for, and kept.
+// there is a clip named after the file without its extension; names are looked up without
+// regard to case. The clips are decoded when the store is made (all 42 in about a millisecond);
+// a file that cannot be decoded is named on standard error with the reason, and left out.
 class ClipStore {
 public:
     explicit ClipStore(const QString& folder = QStringLiteral(":/clips"));
 
-    // The decoded clip, or nullptr when there is no such clip or its file cannot be decoded; a
-    // file that cannot be decoded is named on standard error with the reason, once. The pointer
-    // stays valid for the life of the store.
-    const PcmClip* clip(const QString& name);
+    // The decoded clip, or nullptr when there is no such clip; valid for the life of the store.
+    const PcmClip* clip(const QString& name) const;
 
 private:
-    struct Entry {
-        QString path;
-        bool loaded = false;
-        std::optional<PcmClip> clip;
-    };
-
-    static QString key(const QString& name) { return name.toUpper(); }
-
-    std::map<QString, Entry> entries_;
+    std::map<QString, PcmClip> clips_;
 };
 
 } // namespace morvantide

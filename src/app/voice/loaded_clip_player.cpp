@@ -20,8 +20,8 @@ LoadedClipPlayer::LoadedClipPlayer() : LoadedClipPlayer(installedCandidates()) {
 
 LoadedClipPlayer::LoadedClipPlayer(QStringList candidates) : candidates_(std::move(candidates)) {}
 
-// The module stays loaded: the player is destroyed while its code is still mapped, and Qt
-// Multimedia is never unloaded under a running application.
+// The module stays loaded: the player is destroyed while its code is still mapped, and a thread
+// of the player that the sound system holds may outlive it.
 LoadedClipPlayer::~LoadedClipPlayer() = default;
 
 QStringList LoadedClipPlayer::installedCandidates() {
@@ -46,31 +46,20 @@ bool LoadedClipPlayer::load() {
         if (!QFileInfo::exists(candidate))
             continue;
         QLibrary module(candidate);
-        if (!module.load()) {
-            failures.append(module.errorString());
-            continue;
-        }
         const auto create =
             reinterpret_cast<CreateClipPlayerFunction>(module.resolve(kCreateClipPlayerSymbol));
-        if (create == nullptr) {
-            failures.append(QStringLiteral("%1 has no function %2")
-                                .arg(candidate, QLatin1String(kCreateClipPlayerSymbol)));
-            continue;
-        }
-        player_.reset(create());
+        player_.reset(create != nullptr ? create() : nullptr);
         if (player_ != nullptr)
             return true;
-        failures.append(QStringLiteral("%1 made no player").arg(candidate));
+        failures.append(create != nullptr ? QStringLiteral("%1 made no player").arg(candidate)
+                                          : module.errorString());
     }
-    if (failures.isEmpty()) {
-        loadFailure_ = QStringLiteral("не найден модуль голоса");
-        qWarning().noquote() << "The voice is not available: none of these files exists:"
-                             << candidates_.join(QStringLiteral(", "));
-    } else {
-        loadFailure_ = QStringLiteral("модуль голоса не загружается");
-        qWarning().noquote() << "The voice is not available:"
-                             << failures.join(QStringLiteral("; "));
-    }
+    loadFailure_ = failures.isEmpty() ? QStringLiteral("не найден модуль голоса")
+                                      : QStringLiteral("модуль голоса не загружается");
+    qWarning().noquote() << "The voice is not available:"
+                         << (failures.isEmpty() ? "none of these files exists: " +
+                                                      candidates_.join(QStringLiteral(", "))
+                                                : failures.join(QStringLiteral("; ")));
     return false;
 }
 

@@ -67,8 +67,6 @@ private slots:
         const PcmClip* clip = store.clip(name);
         QVERIFY2(clip != nullptr, qPrintable(name));
         QCOMPARE(clip->sampleRate, rate);
-        QCOMPARE(clip->channelCount, 1);
-        QCOMPARE(clip->bitsPerSample, 16);
         QVERIFY2(clip->durationUs() >= 300'000 && clip->durationUs() <= 1'400'000,
                  qPrintable(QString::number(clip->durationUs()) + " us"));
         // Not silence: a trimmed, normalised recording peaks well above the noise.
@@ -149,8 +147,6 @@ private slots:
         const std::optional<PcmClip> clip = DecodeWav(bytes, &error);
         QVERIFY2(clip.has_value(), qPrintable(error));
         QCOMPARE(clip->sampleRate, rate);
-        QCOMPARE(clip->channelCount, 1);
-        QCOMPARE(clip->bitsPerSample, 16);
         QCOMPARE(clip->frameCount(), 6);
         const auto* pcm = reinterpret_cast<const qint16*>(clip->samples.constData());
         QCOMPARE(QList<qint16>(pcm, pcm + 6), QList<qint16>({0, 1, -1, 32767, -32768, 1234}));

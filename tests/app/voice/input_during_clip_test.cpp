@@ -1,16 +1,19 @@
-// While a clip plays the window takes no input, and input made meanwhile is dropped, not handed
-// over once the clip has ended; painting goes on. Run under with-pulse.sh, so that clips really
-// play and block.
+// While a clip plays, or the voice checks the sound output, the window takes no input, and input
+// made meanwhile is dropped, not handed over once the clip has ended; painting goes on. A sound
+// server that stops answering holds the window no longer than the player's bound. Run under
+// with-pulse.sh, so that clips really play and block, and the server can be stopped.
 
+#include "sink_capture.h"
 #include "voice/audio_clip_player.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include <QElapsedTimer>
 #include <QShortcut>
 #include <QWidget>
 #include <QtTest>
+#include <csignal>
 
 using morvantide::AudioClipPlayer;
+using morvantide::ClipStore;
 
 namespace {
 
@@ -76,6 +79,26 @@ void MakeInput(InputCounter& widget, Input input) {
     }
 }
 
+// Stops the sound server of with-pulse.sh, as a hung one is, and continues it when it goes.
+class StoppedServer {
+public:
+    StoppedServer() : pid_(qEnvironmentVariableIntValue("MORVANTIDE_PULSE_PID")) {}
+    ~StoppedServer() { resume(); }
+    StoppedServer(const StoppedServer&) = delete;
+    StoppedServer& operator=(const StoppedServer&) = delete;
+
+    bool stop() { return pid_ > 0 && ::kill(pid_, SIGSTOP) == 0; }
+    void resume() {
+        if (pid_ > 0)
+            ::kill(pid_, SIGCONT);
+    }
+
+private:
+    pid_t pid_;
+};
+
+const QStringList kMove = {"E_R", "A2_R", "E_R", "A4_R"};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Input)
@@ -88,8 +111,8 @@ private:
 
 private slots:
     void initTestCase() {
-        QVERIFY2(!QMediaDevices::defaultAudioOutput().isNull(),
-                 "no audio output: run this test through with-pulse.sh");
+        QVERIFY2(!player_.unavailableReason(),
+                 "no sound output: run this test through with-pulse.sh");
     }
 
     void inputDuringAClipIsDropped_data() {
@@ -127,6 +150,76 @@ private slots:
         MakeInput(widget, input);
         QTest::qWait(50);
         QVERIFY(widget.inputs > 0);
+    }
+
+    // A check or a phrase against a server that stops answering, before it connects or in the
+    // middle of the phrase, gives up within its bound: two seconds to answer, two seconds and a
+    // half beyond the end the server gave (a player that has not played a phrase yet allows the
+    // output half a second that it does not report). Meanwhile the window paints and drops
+    // input; afterwards it takes input, phrases are silent at once, and a check that finds the
+    // server again brings the voice back.
+    void aStoppedServerHoldsTheWindowOnlyForTheBound_data() {
+        QTest::addColumn<bool>("check");
+        QTest::addColumn<int>("stopAtMs");
+        QTest::addColumn<int>("boundMs");
+        const int moveMs = int(ClipStore().clip("E_R")->durationUs() * 2 / 1000 +
+                               ClipStore().clip("A2_R")->durationUs() / 1000 +
+                               ClipStore().clip("A4_R")->durationUs() / 1000);
+        QTest::newRow("check, server stopped") << true << 0 << 2000;
+        QTest::newRow("phrase, server stopped") << false << 0 << 2000;
+        QTest::newRow("phrase, server stops during it") << false << 300 << moveMs + 2500;
+    }
+
+    void aStoppedServerHoldsTheWindowOnlyForTheBound() {
+        QFETCH(bool, check);
+        QFETCH(int, stopAtMs);
+        QFETCH(int, boundMs);
+        AudioClipPlayer player;
+        InputCounter widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        StoppedServer server;
+        if (stopAtMs == 0)
+            QVERIFY(server.stop());
+        else
+            QTimer::singleShot(stopAtMs, &widget, [&server] { server.stop(); });
+        int paintsAt = -1;
+        QTimer::singleShot(stopAtMs + 500, &widget, [&] {
+            paintsAt = widget.paints;
+            widget.update();
+            MakeInput(widget, Input::PostedMouse);
+        });
+        QTimer::singleShot(stopAtMs + 1000, &widget, [&] { paintsAt = widget.paints - paintsAt; });
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<QString> reason =
+            check ? player.unavailableReason() : (player.playPhrase(kMove), std::nullopt);
+        const qint64 heldMs = timer.elapsed();
+        QVERIFY2(heldMs >= boundMs - 100 && heldMs < boundMs + 400,
+                 qPrintable(QStringLiteral("held %1 ms, bound %2 ms").arg(heldMs).arg(boundMs)));
+        QCOMPARE(reason, check ? std::optional(QStringLiteral("звук не отвечает")) : std::nullopt);
+        QVERIFY2(paintsAt > 0, "no paint while the server was stopped");
+        QTest::qWait(50);
+        QCOMPARE(widget.inputs, 0);
+        MakeInput(widget, Input::PostedMouse);
+        QTest::qWait(50);
+        QVERIFY(widget.inputs > 0);
+
+        timer.restart();
+        player.playPhrase(kMove);
+        QVERIFY2(timer.elapsed() < 50, "a phrase waited for a server that does not answer");
+        const SinkCapture capture;
+        const qint64 resumedAt = capture.frameCount();
+        server.resume();
+        QCOMPARE(player.unavailableReason(), std::nullopt);
+        QTest::qWait(300);
+        // A phrase given up on before the server took it is not played when the server is back.
+        const QVector<qint16> late = capture.samplesFrom(resumedAt);
+        if (stopAtMs == 0)
+            QVERIFY(std::all_of(late.begin(), late.end(), [](qint16 s) { return s == 0; }));
+        timer.restart();
+        player.playClip("A_R");
+        QVERIFY2(timer.elapsed() > 300, "the voice did not come back with the server");
     }
 
     void paintingGoesOnDuringAClip() {

@@ -1,7 +1,8 @@
-// With no sound server at all a clip call returns at once, the program does not print a
-// warning for every clip, and the player says that there is no sound output. Once a sound server
-// is there, the same player finds it and is heard. Run under with-pulse.sh for the second part:
-// its server is hidden from the player until then.
+// With no sound server and no sound card a clip call returns at once, the program does not print
+// a warning for every clip, and the player says that there is no sound output. ALSA's default
+// device plays where no server answers: here its file plugin, which writes what it is given into
+// a file. Once a sound server is there, the same player finds it and is heard. Run under
+// with-pulse.sh for the last part: its server is hidden from the player until then.
 
 #include "sink_capture.h"
 #include "voice/audio_clip_player.h"
@@ -20,6 +21,15 @@ namespace {
 QStringList messages;
 // The address of with-pulse.sh's server, hidden from the player at first.
 QByteArray laterServer;
+// ALSA's configuration: no device at all, or a default device that writes into a file.
+QString noDevice;
+QString fileDevice;
+QString fileDeviceOutput;
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 void RecordMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
     messages.append(text);
@@ -53,6 +63,32 @@ private slots:
         QVERIFY(total.elapsed() < 2000);
     }
 
+    // Sample for sample, and in the phrase's own time although the file takes the samples at once.
+    void withoutAServerAlsasDefaultDevicePlaysThePhrase() {
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(fileDevice));
+        AudioClipPlayer player;
+        QCOMPARE(player.unavailableReason(), std::nullopt);
+        const QStringList move = {"E_R", "A2_R", "E_R", "A4_R"};
+        ClipStore clips;
+        QByteArray expected;
+        for (const QString& name : move)
+            expected += clips.clip(name)->samples;
+        const qint64 lengthMs = expected.size() / 2 * 1000 / 22050;
+        QElapsedTimer timer;
+        timer.start();
+        player.playPhrase(move);
+        const qint64 heldMs = timer.elapsed();
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(noDevice));
+        QVERIFY2(heldMs >= lengthMs && heldMs < lengthMs + 300,
+                 qPrintable(QStringLiteral("held %1 ms for %2 ms").arg(heldMs).arg(lengthMs)));
+        QFile output(fileDeviceOutput);
+        QVERIFY(output.open(QIODevice::ReadOnly));
+        const QByteArray written = output.readAll();
+        QCOMPARE(written.left(expected.size()), expected);
+        // The device may round its last period up with silence.
+        QCOMPARE(written.mid(expected.size()).count('\0'), written.size() - expected.size());
+    }
+
     // The server comes up (is made visible) after the program has found none: the next question
     // finds it and a clip is heard, without a restart.
     void theVoiceComesBackWhenTheServerDoes() {
@@ -82,15 +118,22 @@ int main(int argc, char** argv) {
     if (!dir.isValid()) {
         return 1;
     }
-    QFile config(dir.filePath("client.conf"));
-    if (!config.open(QIODevice::WriteOnly) || config.write("autospawn = no\n") < 0) {
+    const QString config = dir.filePath("client.conf");
+    if (!WriteFile(config, "autospawn = no\n"))
         return 1;
-    }
-    config.close();
     laterServer = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(config.fileName()));
+    qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(config));
     qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("no-server")));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+    noDevice = dir.filePath("no-device.conf");
+    fileDevice = dir.filePath("file-device.conf");
+    fileDeviceOutput = dir.filePath("alsa.raw");
+    const QByteArray device = "pcm.!default { type file; slave.pcm \"null\"; file \"" +
+                              QFile::encodeName(fileDeviceOutput) +
+                              "\"; format \"raw\" }\npcm.null { type null }\n";
+    if (!WriteFile(noDevice, "") || !WriteFile(fileDevice, device))
+        return 1;
+    qputenv("ALSA_CONFIG_PATH", QFile::encodeName(noDevice));
 
     QCoreApplication app(argc, argv);
     NoServerTest test;

@@ -6,9 +6,7 @@
 #include "voice/audio_clip_player.h"
 #include "wav_bytes.h"
 
-#include <QAudioDevice>
 #include <QElapsedTimer>
-#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -134,8 +132,6 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY2(capture_.isValid(), "run this test through with-pulse.sh");
-        QVERIFY2(!QMediaDevices::defaultAudioOutput().isNull(),
-                 "no audio output: the private PulseAudio daemon is not reachable");
         // The voice counts as available: the probe's stream opens.
         const std::optional<QString> reason = player_.unavailableReason();
         QVERIFY2(!reason.has_value(), qPrintable(reason.value_or(QString())));

@@ -1,8 +1,8 @@
-// The program loads the voice module, and with it Qt Multimedia, only when the first clip is
-// played or the voice is asked whether it can be heard; a module that cannot be loaded leaves
+// The program loads the voice module, and with it the sound libraries, only when the first clip
+// is played or the voice is asked whether it can be heard; a module that cannot be loaded leaves
 // the voice silent and says why, and is looked for again at the next question.
 //
-// Whether Qt Multimedia is mapped is a fact about the whole process, and a loaded module stays
+// Whether a sound library is mapped is a fact about the whole process, and a loaded module stays
 // loaded: so each case runs in a child process of its own (this program started with "--child"),
 // whatever ran before it.
 
@@ -28,9 +28,9 @@ void RecordMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
     messages.append(text);
 }
 
-bool MultimediaIsMapped() {
+bool SoundLibraryIsMapped() {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libpulse-simple");
 }
 
 const QString kModule = QStringLiteral(MORVANTIDE_VOICE_MODULE);
@@ -52,7 +52,7 @@ QString ReasonText(const std::optional<QString>& reason) {
 int RunChild(const QStringList& candidates, const QString& installAt) {
     qInstallMessageHandler(RecordMessage);
     LoadedClipPlayer player(candidates);
-    const bool mappedBefore = MultimediaIsMapped();
+    const bool mappedBefore = SoundLibraryIsMapped();
     const QString first = ReasonText(player.unavailableReason());
     QElapsedTimer timer;
     timer.start();
@@ -70,7 +70,7 @@ int RunChild(const QStringList& candidates, const QString& installAt) {
         QStringLiteral("messages: %1").arg(messagesAfterFirst),
         QStringLiteral("clips took under 500 ms: %1").arg(playedMs < 500),
         QStringLiteral("second reason: %1").arg(second),
-        QStringLiteral("mapped after: %1").arg(MultimediaIsMapped()),
+        QStringLiteral("mapped after: %1").arg(SoundLibraryIsMapped()),
     };
     std::fputs(qPrintable(facts.join('\n') + '\n'), stdout);
     return 0;
@@ -86,8 +86,7 @@ QStringList ChildFacts(const QStringList& arguments) {
     return QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-// What the child should print; with `messages` left out when negative, as from the facts by
-// WithoutMessages(): Qt Multimedia may or may not warn about the missing sound server.
+// What the child should print.
 QStringList ExpectedFacts(const QString& first, int messages, const QString& second, bool mapped) {
     QStringList facts = {
         QStringLiteral("mapped before: 0"),
@@ -96,13 +95,7 @@ QStringList ExpectedFacts(const QString& first, int messages, const QString& sec
         QStringLiteral("second reason: ") + second,
         QStringLiteral("mapped after: %1").arg(mapped),
     };
-    if (messages >= 0)
-        facts.insert(2, QStringLiteral("messages: %1").arg(messages));
-    return facts;
-}
-
-QStringList WithoutMessages(QStringList facts) {
-    facts.removeIf([](const QString& fact) { return fact.startsWith("messages: "); });
+    facts.insert(2, QStringLiteral("messages: %1").arg(messages));
     return facts;
 }
 
@@ -134,8 +127,8 @@ private slots:
                  qPrintable(text));
     }
 
-    // The first candidate that loads and has the entry is used; Qt Multimedia comes with it, and
-    // the module answers for the sound output, which is missing here.
+    // The first candidate that loads and has the entry is used; the sound libraries come with it,
+    // and the module answers for the sound output, which is missing here, without a message.
     void theModuleIsLoadedOnFirstUse_data() {
         QTest::addColumn<QStringList>("candidates");
         QTest::newRow("after a missing file")
@@ -144,8 +137,8 @@ private slots:
     }
     void theModuleIsLoadedOnFirstUse() {
         QFETCH(QStringList, candidates);
-        QCOMPARE(WithoutMessages(ChildFacts(QStringList{"--candidates"} + candidates)),
-                 ExpectedFacts(kNoOutput, -1, kNoOutput, true));
+        QCOMPARE(ChildFacts(QStringList{"--candidates"} + candidates),
+                 ExpectedFacts(kNoOutput, 0, kNoOutput, true));
     }
 
     // A module installed after a question that did not find it is found at the next question.
@@ -173,8 +166,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    // No sound server: the module is only loaded, nothing is heard.
+    // No sound server and no sound card: the module is only loaded, nothing is heard.
     qputenv("PULSE_SERVER", "unix:/nonexistent/pulse");
+    qputenv("ALSA_CONFIG_PATH", "/dev/null");
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.value(0) == QLatin1String("--child")) {

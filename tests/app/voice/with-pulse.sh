@@ -8,6 +8,8 @@
 #   MORVANTIDE_SINK_CAPTURE     the capture file: raw signed 32-bit little-endian samples
 #   MORVANTIDE_SINK_RATE        its sample rate
 #   MORVANTIDE_SINK_CHANNELS    its channel count
+#   MORVANTIDE_PULSE_PID        the daemon's process (a test may stop it with SIGSTOP to play a
+#                               server that hangs; it is continued before it is stopped for good)
 # A 16-bit mono clip at the sink's rate reaches the capture unchanged apart from the widening to
 # 32 bits and the copy into each channel, so a test can find it there sample for sample.
 #
@@ -47,6 +49,7 @@ reader_pid=""
 # shellcheck disable=SC2317 # called through the trap
 cleanup() {
     if [[ -n $pulse_pid ]]; then
+        kill -CONT "$pulse_pid" 2>/dev/null || true
         kill "$pulse_pid" 2>/dev/null || true
         wait "$pulse_pid" 2>/dev/null || true
     fi
@@ -117,6 +120,7 @@ export MORVANTIDE_SINK_CAPTURE="$dir/sink.raw"
 export MORVANTIDE_SINK_SETTLE_MS=$settle_ms
 export MORVANTIDE_SINK_RATE=$rate
 export MORVANTIDE_SINK_CHANNELS=$channels
+export MORVANTIDE_PULSE_PID=$pulse_pid
 
 status=0
 "$@" || status=$?
