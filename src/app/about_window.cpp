@@ -1,5 +1,6 @@
 #include "about_window.h"
 
+#include "design_palette.h"
 #include "layout_fonts.h"
 #include "minimise_together.h"
 
@@ -35,6 +36,7 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QPoint 
 
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form1"));
+    UseDesignPalette(*this);
     setWindowTitle(QStringLiteral("О программе"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);

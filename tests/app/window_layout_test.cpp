@@ -1,5 +1,6 @@
 #include "about_window.h"
 #include "application_title.h"
+#include "design_palette.h"
 #include "flat_button.h"
 #include "program_setup.h"
 #include "qt_user_dialogs.h"
@@ -16,8 +17,11 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 
 using namespace morvantide;
 
@@ -43,6 +47,87 @@ template <class T> T* Part(const AboutWindow& about, const char* name) {
     Q_ASSERT(found);
     return found;
 }
+
+// Relative luminance and contrast ratio, as the Web Content Accessibility Guidelines define them.
+double Luminance(const QColor& colour) {
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
+           0.0722 * linear(colour.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How far a text stands out in a picture of it: its ground is the picture's commonest colour,
+// its text the pixel farthest from that.
+struct TextOnGround {
+    QColor ground;
+    double contrast = 1;
+};
+
+TextOnGround Measured(const QImage& picture) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    TextOnGround measured{QColor(ground)};
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        measured.contrast = std::max(measured.contrast, Contrast(QColor(it.key()), QColor(ground)));
+    return measured;
+}
+
+// Where a control draws its text: without a box's indicator or a button's bevel.
+QRect TextArea(QWidget* control) {
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!button)
+        return control->rect();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (qobject_cast<QCheckBox*>(button))
+        return control->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+    if (qobject_cast<QRadioButton*>(button))
+        return control->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                               button->fontMetrics().size(0, button->text()), button->rect());
+}
+
+// A dark colour scheme, handed to the application before its windows are made, as a desktop's
+// platform theme does: for the whole application and for kinds of controls of their own.
+class DarkDesktop {
+public:
+    DarkDesktop() {
+        const QColor text(238, 238, 236), ground(53, 53, 53);
+        QPalette dark(text, ground, QColor(30, 30, 30), QColor(20, 20, 20), QColor(40, 40, 40),
+                      text, Qt::white, QColor(45, 45, 45), ground);
+        dark.setColor(QPalette::Link, QColor(138, 180, 248));
+        QApplication::setPalette(dark);
+        for (const char* kind : kControlKinds)
+            QApplication::setPalette(dark, kind);
+    }
+    ~DarkDesktop() {
+        QApplication::setPalette(light_);
+        for (const char* kind : kControlKinds)
+            QApplication::setPalette(light_, kind);
+    }
+    DarkDesktop(const DarkDesktop&) = delete;
+    DarkDesktop& operator=(const DarkDesktop&) = delete;
+
+private:
+    static constexpr const char* kControlKinds[] = {"QLabel", "QAbstractButton", "QCheckBox",
+                                                    "QRadioButton", "QPlainTextEdit"};
+    const QPalette light_ = QApplication::palette();
+};
 
 QStringList LayerStacking(const WindowDriver& driver) {
     QStringList names;
@@ -209,21 +294,60 @@ private slots:
             QCOMPARE(window->palette().color(QPalette::Window), grey);
     }
 
-    // "Белые" and "Черные" are written in the desktop's light and button-text colours, whatever
-    // the desktop's palette: here an unusual one.
-    void sideNamesTakeTheDesktopColours() {
-        const char* windowClass = MainWindow::staticMetaObject.className();
-        const QPalette desktop = QApplication::palette(windowClass);
-        QPalette unusual = desktop;
-        unusual.setColor(QPalette::Light, QColor(10, 20, 30));
-        unusual.setColor(QPalette::ButtonText, QColor(40, 50, 60));
-        QApplication::setPalette(unusual, windowClass);
+    // Each text of both windows against its ground, on a dark desktop: as far from it as in
+    // the design, and 4.5 : 1 at least where the design reaches that.
+    void textsStandOutOnADarkDesktop_data() {
+        QTest::addColumn<bool>("about");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QColor>("designText");
+        QTest::addColumn<QColor>("designGround");
+        const QColor black(0, 0, 0), white(255, 255, 255), blue(0, 0, 255), red(255, 0, 0);
+        const QColor grey = kBoardMarginGrey;
+        const struct {
+            bool about;
+            const char* control;
+            QColor text, ground;
+        } rows[] = {
+            {false, "cbInvert", black, grey},     {false, "sound", black, grey},
+            {false, "RadioButton1", black, grey}, {false, "RadioButton2", black, grey},
+            {false, "sbReset", black, grey},      {false, "SpeedButton1", {255, 255, 0}, grey},
+            {false, "Label3", white, grey},       {false, "Label4", black, grey},
+            {false, "Label1", {0, 128, 0}, grey}, {false, "Label2", red, grey},
+            {false, "Memo1", blue, white},        {false, "Memo2", blue, white},
+            {false, "Button2", black, grey},      {false, "Button1", black, grey},
+            {true, "Label1", black, grey},        {true, "Label6", blue, grey},
+            {true, "Label5", red, grey},          {true, "Label3", black, grey},
+            {true, "Button1", black, grey},       {true, "Label4", blue, grey},
+        };
+        for (const auto& row : rows)
+            QTest::addRow("%s %s", row.about ? "About" : "main", row.control)
+                << row.about << QString::fromLatin1(row.control) << row.text << row.ground;
+    }
+
+    void textsStandOutOnADarkDesktop() {
+        QFETCH(bool, about);
+        QFETCH(QString, control);
+        QFETCH(QColor, designText);
+        QFETCH(QColor, designGround);
+        const DarkDesktop desktop;
         WindowDriver driver;
-        QApplication::setPalette(desktop, windowClass);
-        QCOMPARE(driver.child<QLabel>("Label3")->palette().color(QPalette::WindowText),
-                 QColor(10, 20, 30));
-        QCOMPARE(driver.child<QLabel>("Label4")->palette().color(QPalette::WindowText),
-                 QColor(40, 50, 60));
+        AboutWindow aboutWindow;
+        QWidget* window = about ? static_cast<QWidget*>(&aboutWindow) : driver.window.get();
+        auto* shown = window->findChild<QWidget*>(control);
+        QVERIFY(shown);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(shown)) {
+            memo->setPlainText(QStringLiteral("e2-e4 "));
+            shown = memo->viewport();
+        }
+        const double design = Contrast(designText, designGround);
+        const TextOnGround measured = Measured(shown->grab(TextArea(shown)).toImage());
+        QVERIFY2(measured.contrast >= std::min(design, 4.5) * 0.95,
+                 qPrintable(QStringLiteral("%1 : 1, %2 : 1 in the design")
+                                .arg(measured.contrast, 0, 'f', 2)
+                                .arg(design, 0, 'f', 2)));
+        // The window's own ground; a push button's is its style's shading of the button face.
+        if (!qobject_cast<QPushButton*>(shown))
+            QCOMPARE(measured.ground, designGround);
     }
 
     void boxesFitTheirCaption_data() {
