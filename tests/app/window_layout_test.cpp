@@ -3,6 +3,7 @@
 #include "design_palette.h"
 #include "flat_button.h"
 #include "program_setup.h"
+#include "project_identity.h"
 #include "qt_user_dialogs.h"
 #include "window_driver.h"
 
@@ -15,9 +16,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleOptionButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -654,26 +655,35 @@ private slots:
         QCOMPARE(Part<QLabel>(about, "Label1")->text(), QStringLiteral("ШАХМАТЫ"));
         QCOMPARE(Part<QLabel>(about, "Label1")->font().pixelSize(), 20);
         QCOMPARE(Part<QLabel>(about, "Label3")->text(), QStringLiteral("(кодовое имя Morvantide)"));
-        QVERIFY(Part<QLabel>(about, "Label5")
-                    ->text()
-                    .startsWith(QStringLiteral("(баги, замечания направлять на ")));
-        QVERIFY(Part<QLabel>(about, "Label5")->text().endsWith(QLatin1Char(')')));
-        QVERIFY(
-            Part<QLabel>(about, "Label4")->text().startsWith(QStringLiteral("Программирование: ")));
-        // Each address is a URI, the mailbox an e-mail address.
-        for (QLabel* address : {Part<QLabel>(about, "Label4"), Part<QLabel>(about, "Label6")})
-            QVERIFY2(address->text().contains(QRegularExpression(QStringLiteral("[a-z]+:[^ ]+$"))),
-                     qPrintable(address->text()));
-        const QString mailbox = Part<QLabel>(about, "Label5")->text();
-        QVERIFY2(mailbox.contains(QRegularExpression(QStringLiteral("[^ @]+@[^ @]+[.][a-z]+[)]$"))),
-                 qPrintable(mailbox));
+        // Each address is a link to itself, which the desktop opens when it is clicked; only
+        // the mouse follows it, as OK is the only control that takes the focus.
+        const struct {
+            const char* label;
+            QString before;
+            const char* address;
+            QString after;
+        } addresses[] = {
+            {"Label6", "", kProductPage, ""},
+            {"Label5", "(баги, замечания направлять на ", kProblemReports, ")"},
+            {"Label4", "Программирование: ", kMakerPage, ""},
+        };
+        for (const auto& address : addresses) {
+            QLabel* label = Part<QLabel>(about, address.label);
+            QTextDocument shown;
+            shown.setHtml(label->text());
+            QCOMPARE(shown.toPlainText(), address.before + address.address + address.after);
+            QVERIFY(label->text().contains(QStringLiteral("href=\"%1\"").arg(address.address)));
+            QVERIFY(label->openExternalLinks());
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        }
         QCOMPARE(Part<QLabel>(about, "Label6")->palette().color(QPalette::WindowText),
                  QColor(0, 0, 255));
         QCOMPARE(Part<QLabel>(about, "Label5")->palette().color(QPalette::WindowText),
                  QColor(255, 0, 0));
         QCOMPARE(Part<QPushButton>(about, "Button1")->geometry(), QRect(96, 80, 75, 25));
         QCOMPARE(about.font().pixelSize(), 11);
-        QVERIFY(about.width() >= 255 && about.height() >= 125);
+        // Every text fits the designed size.
+        QCOMPARE(about.size(), QSize(255, 125));
     }
 
     void aboutWindowClosing_data() {
