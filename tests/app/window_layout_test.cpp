@@ -351,6 +351,30 @@ private slots:
             QCOMPARE(measured.ground, designGround);
     }
 
+    // Boxes and file dialogs are the desktop's own, in its colours.
+    void boxesKeepTheDesktopColours_data() {
+        QTest::addColumn<bool>("fileDialog");
+        QTest::newRow("message box") << false;
+        QTest::newRow("file dialog") << true;
+    }
+
+    void boxesKeepTheDesktopColours() {
+        QFETCH(bool, fileDialog);
+        const DarkDesktop desktop;
+        WindowDriver driver;
+        QColor ground;
+        WhenModalShown([&ground](QWidget* modal) {
+            ground = modal->palette().color(QPalette::Window);
+            modal->close();
+        });
+        if (fileDialog)
+            QtUserDialogs().chooseOpenFile(driver.window.get(), QStringLiteral("(*.sav)"), {});
+        else
+            QtUserDialogs().showMessage(driver.window.get(), QStringLiteral("Я хожу"));
+        QCOMPARE(ground, QApplication::palette().color(QPalette::Window));
+        QVERIFY(ground != kBoardMarginGrey);
+    }
+
     void boxesFitTheirCaption_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("caption");
