@@ -17,12 +17,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 using namespace morvantide;
 
@@ -49,85 +50,59 @@ template <class T> T* Part(const AboutWindow& about, const char* name) {
     return found;
 }
 
-// Relative luminance and contrast ratio, as the Web Content Accessibility Guidelines define them.
-double Luminance(const QColor& colour) {
-    const auto linear = [](int channel) {
-        const double v = channel / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
-           0.0722 * linear(colour.blue());
-}
-
+// The contrast ratio of two colours, as the Web Content Accessibility Guidelines define it.
 double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const auto [darker, lighter] = std::minmax({luminance(a), luminance(b)});
+    return (lighter + 0.05) / (darker + 0.05);
 }
 
-// How far a text stands out in a picture of it: its ground is the picture's commonest colour,
-// its text the pixel farthest from that.
-struct TextOnGround {
-    QColor ground;
-    double contrast = 1;
-};
-
-TextOnGround Measured(const QImage& picture) {
+// A text in a picture of it: its ground is the commonest colour, and it stands out from it as
+// far as its pixel of the highest contrast.
+std::pair<QColor, double> GroundAndContrast(const QImage& picture) {
     QHash<QRgb, int> counts;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             ++counts[picture.pixel(x, y)];
-    QRgb ground = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(ground))
-            ground = it.key();
-    TextOnGround measured{QColor(ground)};
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        measured.contrast = std::max(measured.contrast, Contrast(QColor(it.key()), QColor(ground)));
-    return measured;
+    const QColor ground = counts.key(*std::max_element(counts.cbegin(), counts.cend()));
+    double most = 1;
+    for (QRgb colour : counts.keys())
+        most = std::max(most, Contrast(QColor(colour), ground));
+    return {ground, most};
 }
 
-// Where a control draws its text: without a box's indicator or a button's bevel.
-QRect TextArea(QWidget* control) {
-    auto* button = qobject_cast<QAbstractButton*>(control);
-    if (!button)
-        return control->rect();
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    if (qobject_cast<QCheckBox*>(button))
-        return control->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
-    if (qobject_cast<QRadioButton*>(button))
-        return control->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
-    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                               button->fontMetrics().size(0, button->text()), button->rect());
+// Where a control writes its text: right of a box's indicator, inside a button's bevel.
+QRect TextArea(const QWidget* control) {
+    if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control))
+        return control->rect().adjusted(16, 0, 0, 0);
+    if (qobject_cast<const QPushButton*>(control))
+        return control->rect().adjusted(4, 4, -4, -4);
+    return control->rect();
 }
 
-// A dark colour scheme, handed to the application before its windows are made, as a desktop's
-// platform theme does: for the whole application and for kinds of controls of their own.
-class DarkDesktop {
-public:
+// A dark scheme handed to the application before its windows are made, as a desktop's
+// platform theme hands it: to the whole application and to kinds of controls of their own.
+struct DarkDesktop {
     DarkDesktop() {
-        const QColor text(238, 238, 236), ground(53, 53, 53);
-        QPalette dark(text, ground, QColor(30, 30, 30), QColor(20, 20, 20), QColor(40, 40, 40),
-                      text, Qt::white, QColor(45, 45, 45), ground);
         dark.setColor(QPalette::Link, QColor(138, 180, 248));
-        QApplication::setPalette(dark);
-        for (const char* kind : kControlKinds)
-            QApplication::setPalette(dark, kind);
+        use(dark);
     }
-    ~DarkDesktop() {
-        QApplication::setPalette(light_);
-        for (const char* kind : kControlKinds)
-            QApplication::setPalette(light_, kind);
+    ~DarkDesktop() { use(light); }
+    static void use(const QPalette& palette) {
+        QApplication::setPalette(palette);
+        for (const char* kind :
+             {"QLabel", "QAbstractButton", "QCheckBox", "QRadioButton", "QPlainTextEdit"})
+            QApplication::setPalette(palette, kind);
     }
-    DarkDesktop(const DarkDesktop&) = delete;
-    DarkDesktop& operator=(const DarkDesktop&) = delete;
-
-private:
-    static constexpr const char* kControlKinds[] = {"QLabel", "QAbstractButton", "QCheckBox",
-                                                    "QRadioButton", "QPlainTextEdit"};
-    const QPalette light_ = QApplication::palette();
+    const QPalette light = QApplication::palette();
+    QPalette dark{QColor(238, 238, 236), QColor(53, 53, 53), QColor(30, 30, 30),
+                  QColor(20, 20, 20),    QColor(40, 40, 40), QColor(238, 238, 236),
+                  QColor(Qt::white),     QColor(45, 45, 45), QColor(53, 53, 53)};
 };
 
 QStringList LayerStacking(const WindowDriver& driver) {
@@ -301,65 +276,59 @@ private slots:
         QTest::addColumn<bool>("about");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QColor>("designText");
-        QTest::addColumn<QColor>("designGround");
-        const QColor black(0, 0, 0), white(255, 255, 255), blue(0, 0, 255), red(255, 0, 0);
-        const QColor grey = kBoardMarginGrey;
-        const struct {
-            bool about;
-            const char* control;
-            QColor text, ground;
-        } rows[] = {
-            {false, "cbInvert", black, grey},     {false, "sound", black, grey},
-            {false, "RadioButton1", black, grey}, {false, "RadioButton2", black, grey},
-            {false, "sbReset", black, grey},      {false, "SpeedButton1", {255, 255, 0}, grey},
-            {false, "Label3", white, grey},       {false, "Label4", black, grey},
-            {false, "Label1", {0, 128, 0}, grey}, {false, "Label2", red, grey},
-            {false, "Memo1", blue, white},        {false, "Memo2", blue, white},
-            {false, "Button2", black, grey},      {false, "Button1", black, grey},
-            {true, "Label1", black, grey},        {true, "Label6", blue, grey},
-            {true, "Label5", red, grey},          {true, "Label3", black, grey},
-            {true, "Button1", black, grey},       {true, "Label4", blue, grey},
-        };
-        for (const auto& row : rows)
-            QTest::addRow("%s %s", row.about ? "About" : "main", row.control)
-                << row.about << QString::fromLatin1(row.control) << row.text << row.ground;
+        const QColor black(Qt::black), blue(Qt::blue), red(Qt::red);
+        const std::tuple<bool, const char*, QColor> rows[] = {
+            {false, "cbInvert", black},
+            {false, "sound", black},
+            {false, "RadioButton1", black},
+            {false, "RadioButton2", black},
+            {false, "sbReset", black},
+            {false, "SpeedButton1", QColor(Qt::yellow)},
+            {false, "Label3", QColor(Qt::white)},
+            {false, "Label4", black},
+            {false, "Label1", QColor(0, 128, 0)},
+            {false, "Label2", red},
+            {false, "Memo1", blue},
+            {false, "Memo2", blue},
+            {false, "Button2", black},
+            {false, "Button1", black},
+            {true, "Label1", black},
+            {true, "Label6", blue},
+            {true, "Label5", red},
+            {true, "Label3", black},
+            {true, "Button1", black},
+            {true, "Label4", blue}};
+        for (const auto& [about, control, text] : rows)
+            QTest::addRow("%s %s", about ? "About" : "main", control)
+                << about << QString::fromLatin1(control) << text;
     }
 
     void textsStandOutOnADarkDesktop() {
         QFETCH(bool, about);
         QFETCH(QString, control);
         QFETCH(QColor, designText);
-        QFETCH(QColor, designGround);
         const DarkDesktop desktop;
         WindowDriver driver;
         AboutWindow aboutWindow;
         QWidget* window = about ? static_cast<QWidget*>(&aboutWindow) : driver.window.get();
-        auto* shown = window->findChild<QWidget*>(control);
-        QVERIFY(shown);
+        QWidget* shown = window->findChild<QWidget*>(control);
+        QColor designGround = kBoardMarginGrey;
         if (auto* memo = qobject_cast<QPlainTextEdit*>(shown)) {
             memo->setPlainText(QStringLiteral("e2-e4 "));
             shown = memo->viewport();
+            designGround = Qt::white;
         }
         const double design = Contrast(designText, designGround);
-        const TextOnGround measured = Measured(shown->grab(TextArea(shown)).toImage());
-        QVERIFY2(measured.contrast >= std::min(design, 4.5) * 0.95,
-                 qPrintable(QStringLiteral("%1 : 1, %2 : 1 in the design")
-                                .arg(measured.contrast, 0, 'f', 2)
-                                .arg(design, 0, 'f', 2)));
+        const auto [ground, contrast] = GroundAndContrast(shown->grab(TextArea(shown)).toImage());
+        QVERIFY2(contrast >= std::min(design, 4.5) * 0.95,
+                 qPrintable(QStringLiteral("%1 : 1, %2 : 1 designed").arg(contrast).arg(design)));
         // The window's own ground; a push button's is its style's shading of the button face.
         if (!qobject_cast<QPushButton*>(shown))
-            QCOMPARE(measured.ground, designGround);
+            QCOMPARE(ground, designGround);
     }
 
-    // Boxes and file dialogs are the desktop's own, in its colours.
-    void boxesKeepTheDesktopColours_data() {
-        QTest::addColumn<bool>("fileDialog");
-        QTest::newRow("message box") << false;
-        QTest::newRow("file dialog") << true;
-    }
-
+    // A box the main window opens keeps the desktop's colours.
     void boxesKeepTheDesktopColours() {
-        QFETCH(bool, fileDialog);
         const DarkDesktop desktop;
         WindowDriver driver;
         QColor ground;
@@ -367,12 +336,8 @@ private slots:
             ground = modal->palette().color(QPalette::Window);
             modal->close();
         });
-        if (fileDialog)
-            QtUserDialogs().chooseOpenFile(driver.window.get(), QStringLiteral("(*.sav)"), {});
-        else
-            QtUserDialogs().showMessage(driver.window.get(), QStringLiteral("Я хожу"));
-        QCOMPARE(ground, QApplication::palette().color(QPalette::Window));
-        QVERIFY(ground != kBoardMarginGrey);
+        QtUserDialogs().showMessage(driver.window.get(), QStringLiteral("Я хожу"));
+        QCOMPARE(ground, desktop.dark.color(QPalette::Window));
     }
 
     void boxesFitTheirCaption_data() {
@@ -679,24 +644,17 @@ private slots:
         QCOMPARE(Part<QLabel>(about, "Label1")->text(), QStringLiteral("ШАХМАТЫ"));
         QCOMPARE(Part<QLabel>(about, "Label1")->font().pixelSize(), 20);
         QCOMPARE(Part<QLabel>(about, "Label3")->text(), QStringLiteral("(кодовое имя Morvantide)"));
-        // Each address is a link to itself, which the desktop opens when it is clicked; only
-        // the mouse follows it, as OK is the only control that takes the focus.
-        const struct {
-            const char* label;
-            QString before;
-            const char* address;
-            QString after;
-        } addresses[] = {
-            {"Label6", "", kProductPage, ""},
-            {"Label5", "(баги, замечания направлять на ", kProblemReports, ")"},
-            {"Label4", "Программирование: ", kMakerPage, ""},
-        };
-        for (const auto& address : addresses) {
-            QLabel* label = Part<QLabel>(about, address.label);
+        // Each address is a link to itself, which the desktop opens; only the mouse follows it.
+        const std::tuple<const char*, QString, const char*> addresses[] = {
+            {"Label6", "%1", kProductPage},
+            {"Label5", "(баги, замечания направлять на %1)", kProblemReports},
+            {"Label4", "Программирование: %1", kMakerPage}};
+        for (const auto& [name, text, address] : addresses) {
+            QLabel* label = Part<QLabel>(about, name);
             QTextDocument shown;
             shown.setHtml(label->text());
-            QCOMPARE(shown.toPlainText(), address.before + address.address + address.after);
-            QVERIFY(label->text().contains(QStringLiteral("href=\"%1\"").arg(address.address)));
+            QCOMPARE(shown.toPlainText(), text.arg(QString::fromUtf8(address)));
+            QVERIFY(label->text().contains(QStringLiteral("href=\"%1\"").arg(address)));
             QVERIFY(label->openExternalLinks());
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         }

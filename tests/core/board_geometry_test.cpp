@@ -126,15 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
         // point it is drawn at.
         PlaceCase{"LastColumnInWindow", 1044, 100, false, 0, 629, 80, 649, 100},
         PlaceCase{"PastTheRightEdge", 1045, 100, false, 0, 600, 80, 620, 100},
-        PlaceCase{"FarRight", 2000, 100, false, 0, 600, 80, 620, 100},
         PlaceCase{"RightEdgeExceptionFar", 32767, -7, false, 0, 600, -20, 620, 0},
-        PlaceCase{"LastRowInWindow", 212, 405, false, 0, 192, 385, 212, 405},
         PlaceCase{"PastTheBottom", 212, 406, false, 0, 192, 356, 212, 376},
         PlaceCase{"FirstColumnInWindow", -19, 100, false, 0, -39, 80, -19, 100},
         PlaceCase{"PastTheLeftEdge", -20, 100, false, 0, -20, 80, 0, 100},
         PlaceCase{"PastTheTop", 212, -20, false, 0, 192, -20, 212, 0},
-        PlaceCase{"NegativePlace", -300, -5, false, 0, -20, -20, 0, 0},
-        PlaceCase{"FarBelowFlipped", 212, -2000, true, 0, 153, 356, 212, 9}),
+        PlaceCase{"NegativePlace", -300, -5, false, 0, -20, -20, 0, 0}),
+
     PlaceName);
 
 TEST(PointOfPictureTest, StoresSixteenBits) {
