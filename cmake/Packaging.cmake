@@ -20,7 +20,10 @@ install(TARGETS morvantide RUNTIME DESTINATION games)
 # Always lib/games/morvantide beside games/: the program looks for it in ../lib/games/morvantide.
 install(TARGETS morvantide_voice_module LIBRARY DESTINATION lib/games/morvantide
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-install(FILES ${PROJECT_SOURCE_DIR}/data/morvantide.desktop
+# The menu entry is named after the product (cmake/Identity.cmake); "Chess" is what it is.
+configure_file(${PROJECT_SOURCE_DIR}/data/morvantide.desktop.in
+               ${PROJECT_BINARY_DIR}/release/morvantide.desktop @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/release/morvantide.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN ITEMS 16 24 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/morvantide-${size}.png
@@ -29,7 +32,7 @@ foreach(size IN ITEMS 16 24 32 48 64 128 256)
 endforeach()
 
 # The metainfo and the manual pages get the version and the release date of debian/changelog
-# (cmake/ReleaseInfo.cmake).
+# (cmake/ReleaseInfo.cmake) and the project's identity (cmake/Identity.cmake).
 set(release_dir ${PROJECT_BINARY_DIR}/release)
 configure_file(${PROJECT_SOURCE_DIR}/data/morvantide.metainfo.xml.in
                ${release_dir}/${MORVANTIDE_APP_ID}.metainfo.xml @ONLY)

@@ -1,7 +1,9 @@
 #include "about_window.h"
 
+#include "design_palette.h"
 #include "layout_fonts.h"
 #include "minimise_together.h"
+#include "project_identity.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,12 +13,6 @@ namespace morvantide {
 
 namespace {
 
-// The project has no web site of its own: the addresses lead to what the package installs, and
-// the mailbox is the one its changelog and commits carry (debian/changelog).
-constexpr auto kProductPage = "man:morvantide(6)";
-constexpr auto kMakerPage = "file:///usr/share/doc/morvantide/";
-constexpr auto kBugMailbox = "maintainers@users.noreply.c-seed-ff38805b.example";
-
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QPoint place,
                  const QColor& colour = {}) {
     auto* label = new QLabel(text, parent);
@@ -25,8 +21,27 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QPoint 
     if (colour.isValid()) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colour);
+        palette.setColor(QPalette::Link, colour);
         label->setPalette(palette);
     }
+    label->adjustSize();
+    return label;
+}
+
+// A label whose address opens in the desktop's viewer for it when clicked. Only OK takes the
+// focus, so the link follows the mouse alone.
+QLabel* AddAddress(QWidget* parent, const char* name, const QStringList& around,
+                   const char* address, QPoint place, const QColor& colour) {
+    const QString link = QString::fromUtf8(address).toHtmlEscaped();
+    QLabel* label = AddLabel(
+        parent, name,
+        around.value(0).toHtmlEscaped() +
+            QStringLiteral("<a href=\"%1\" style=\"color: %2\">%1</a>").arg(link, colour.name()) +
+            around.value(1).toHtmlEscaped(),
+        place, colour);
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    label->setOpenExternalLinks(true);
     label->adjustSize();
     return label;
 }
@@ -35,6 +50,7 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QPoint 
 
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form1"));
+    UseDesignPalette(*this);
     setWindowTitle(QStringLiteral("О программе"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -46,14 +62,12 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     QLabel* title = AddLabel(this, "Label1", QStringLiteral("ШАХМАТЫ"), {80, 0});
     title->setFont(LayoutFont("MS Sans Serif", 20));
     title->adjustSize();
-    AddLabel(this, "Label6", QString::fromLatin1(kProductPage), {72, 24}, QColor(0, 0, 255));
-    AddLabel(this, "Label5",
-             QStringLiteral("(баги, замечания направлять на ") + QString::fromLatin1(kBugMailbox) +
-                 QLatin1Char(')'),
-             {0, 40}, QColor(255, 0, 0));
+    const QColor blue(0, 0, 255);
+    AddAddress(this, "Label6", {}, kProductPage, {72, 24}, blue);
+    AddAddress(this, "Label5", {QStringLiteral("(баги, замечания направлять на "), ")"},
+               kProblemReports, {0, 40}, QColor(255, 0, 0));
     AddLabel(this, "Label3", QStringLiteral("(кодовое имя Morvantide)"), {64, 56});
-    AddLabel(this, "Label4", QStringLiteral("Программирование: ") + QString::fromLatin1(kMakerPage),
-             {40, 112}, QColor(0, 0, 255));
+    AddAddress(this, "Label4", {QStringLiteral("Программирование: ")}, kMakerPage, {40, 112}, blue);
 
     okButton_ = new QPushButton(QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("Button1"));

@@ -2,6 +2,7 @@
 
 #include "about_window.h"
 #include "board_view.h"
+#include "design_palette.h"
 #include "flat_button.h"
 #include "layout_fonts.h"
 #include "morvantide/announcement.h"
@@ -43,6 +44,7 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 MainWindow::MainWindow(ClipPlayer& voice, UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), voice_(voice), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Frame"));
+    UseDesignPalette(*this);
     setWindowTitle(QStringLiteral("Шахматы (альфа версия)"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);

@@ -1,8 +1,6 @@
 #include "program_setup.h"
 
-#include "about_window.h"
 #include "layout_fonts.h"
-#include "main_window.h"
 #include "morvantide/command_line.h"
 #include "morvantide/instance_lock.h"
 #include "piece_picture.h"
@@ -15,7 +13,6 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPalette>
 #include <QTranslator>
 #include <QWidget>
 #include <fontconfig/fontconfig.h>
@@ -34,15 +31,6 @@ void InstallRussianTranslation(QApplication& application) {
         QApplication::installTranslator(translator);
     else
         delete translator;
-}
-
-// Both windows stand on the grey of the board picture's margin, the button face the layout was
-// drawn for, so the board has no seam. Every other role keeps the desktop's colour.
-void UseBoardMarginGrey() {
-    QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Window, kBoardMarginGrey);
-    for (const QMetaObject& window : {MainWindow::staticMetaObject, AboutWindow::staticMetaObject})
-        QApplication::setPalette(palette, window.className());
 }
 
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64};
@@ -81,7 +69,6 @@ void PreparePicturesAhead() {
 void SetUpProgram(QApplication& application) {
     InstallRussianTranslation(application);
     SubstituteLayoutFonts();
-    UseBoardMarginGrey();
     QApplication::setWindowIcon(WindowIcon());
 }
 

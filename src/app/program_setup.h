@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QStringList>
 #include <memory>
 #include <string>
@@ -14,12 +13,9 @@ namespace morvantide {
 class InstanceLock;
 class UserDialogs;
 
-// The grey margin around the board picture; the windows' background.
-inline const QColor kBoardMarginGrey{212, 208, 200};
-
 // What the program sets up before its first window: Russian for Qt's own dialogs and the
 // numbers and dates they show, stand-ins for the layout's fonts where they are not installed,
-// the windows' background and the icon.
+// and the icon. The windows bring their own colours (design_palette.h).
 void SetUpProgram(QApplication& application);
 
 // The per-user lock that tells running copies of the program from a first start.

@@ -19,7 +19,12 @@ PicturePlace PicturePlaceFor(BoardPoint point, bool flipped, BoardMetrics board)
     // pixels short of the board's right edge) is drawn at x - width - 30, left of the board.
     if (left > board.left + board.width - 10)
         left = shown.x - board.width - 30;
-    return {left, shown.y - 20};
+    const PicturePlace place{left, shown.y - 20};
+    // A piece's picture is a square's size.
+    const bool whollyOutside = place.left <= -kSquareSize || place.top <= -kSquareSize ||
+                               place.left >= board.windowWidth || place.top >= board.windowHeight;
+    return whollyOutside ? ClampDroppedPicture(place, board.windowWidth, board.windowHeight)
+                         : place;
 }
 
 BoardPoint PointOfPicture(PicturePlace place, bool flipped, BoardMetrics board) {

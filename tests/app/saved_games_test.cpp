@@ -178,13 +178,18 @@ private slots:
         QCOMPARE(memo("Memo1")->toPlainText(), QStringLiteral("e2-e4 "));
     }
 
-    // A point right of the board is drawn off the left edge; moving other pieces does not
-    // change it, and a save writes it back as the file had it.
+    // A point right of the board is drawn off the left edge, one so far right that its picture
+    // would be out of the window at the right edge; moving other pieces does not change them,
+    // and a save writes them back as the file had them.
     void aPointRightOfTheBoardStaysAsLoaded() {
         QByteArray text = NewGameFile();
         text.replace(text.size() - 8, 8, "447\r\n52\r\n"); // slot 1, far right
+        QList<QByteArray> far = text.split('\n');
+        far[54] = "2000\r"; // slot 29's x: the white king
+        text = far.join('\n');
         WriteAll(path("far.sav"), text);
         open(path("far.sav"));
+        QCOMPARE(driver_->picture(29)->pos(), QPoint(600, 312));
         driver_->move(21, "e4");
         QCOMPARE(memo("Memo1")->toPlainText(), QStringLiteral("e2-e4 "));
         save(path("again.sav"));

@@ -1,7 +1,9 @@
 #include "about_window.h"
 #include "application_title.h"
+#include "design_palette.h"
 #include "flat_button.h"
 #include "program_setup.h"
+#include "project_identity.h"
 #include "qt_user_dialogs.h"
 #include "window_driver.h"
 
@@ -14,10 +16,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
 
 using namespace morvantide;
 
@@ -43,6 +49,61 @@ template <class T> T* Part(const AboutWindow& about, const char* name) {
     Q_ASSERT(found);
     return found;
 }
+
+// The contrast ratio of two colours, as the Web Content Accessibility Guidelines define it.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const auto [darker, lighter] = std::minmax({luminance(a), luminance(b)});
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// A text in a picture of it: its ground is the commonest colour, and it stands out from it as
+// far as its pixel of the highest contrast.
+std::pair<QColor, double> GroundAndContrast(const QImage& picture) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    const QColor ground = counts.key(*std::max_element(counts.cbegin(), counts.cend()));
+    double most = 1;
+    for (QRgb colour : counts.keys())
+        most = std::max(most, Contrast(QColor(colour), ground));
+    return {ground, most};
+}
+
+// Where a control writes its text: right of a box's indicator, inside a button's bevel.
+QRect TextArea(const QWidget* control) {
+    if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control))
+        return control->rect().adjusted(16, 0, 0, 0);
+    if (qobject_cast<const QPushButton*>(control))
+        return control->rect().adjusted(4, 4, -4, -4);
+    return control->rect();
+}
+
+// A dark scheme handed to the application before its windows are made, as a desktop's
+// platform theme hands it: to the whole application and to kinds of controls of their own.
+struct DarkDesktop {
+    DarkDesktop() {
+        dark.setColor(QPalette::Link, QColor(138, 180, 248));
+        use(dark);
+    }
+    ~DarkDesktop() { use(light); }
+    static void use(const QPalette& palette) {
+        QApplication::setPalette(palette);
+        for (const char* kind :
+             {"QLabel", "QAbstractButton", "QCheckBox", "QRadioButton", "QPlainTextEdit"})
+            QApplication::setPalette(palette, kind);
+    }
+    const QPalette light = QApplication::palette();
+    QPalette dark{QColor(238, 238, 236), QColor(53, 53, 53), QColor(30, 30, 30),
+                  QColor(20, 20, 20),    QColor(40, 40, 40), QColor(238, 238, 236),
+                  QColor(Qt::white),     QColor(45, 45, 45), QColor(53, 53, 53)};
+};
 
 QStringList LayerStacking(const WindowDriver& driver) {
     QStringList names;
@@ -209,21 +270,74 @@ private slots:
             QCOMPARE(window->palette().color(QPalette::Window), grey);
     }
 
-    // "Белые" and "Черные" are written in the desktop's light and button-text colours, whatever
-    // the desktop's palette: here an unusual one.
-    void sideNamesTakeTheDesktopColours() {
-        const char* windowClass = MainWindow::staticMetaObject.className();
-        const QPalette desktop = QApplication::palette(windowClass);
-        QPalette unusual = desktop;
-        unusual.setColor(QPalette::Light, QColor(10, 20, 30));
-        unusual.setColor(QPalette::ButtonText, QColor(40, 50, 60));
-        QApplication::setPalette(unusual, windowClass);
+    // Each text of both windows against its ground, on a dark desktop: as far from it as in
+    // the design, and 4.5 : 1 at least where the design reaches that.
+    void textsStandOutOnADarkDesktop_data() {
+        QTest::addColumn<bool>("about");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QColor>("designText");
+        const QColor black(Qt::black), blue(Qt::blue), red(Qt::red);
+        const std::tuple<bool, const char*, QColor> rows[] = {
+            {false, "cbInvert", black},
+            {false, "sound", black},
+            {false, "RadioButton1", black},
+            {false, "RadioButton2", black},
+            {false, "sbReset", black},
+            {false, "SpeedButton1", QColor(Qt::yellow)},
+            {false, "Label3", QColor(Qt::white)},
+            {false, "Label4", black},
+            {false, "Label1", QColor(0, 128, 0)},
+            {false, "Label2", red},
+            {false, "Memo1", blue},
+            {false, "Memo2", blue},
+            {false, "Button2", black},
+            {false, "Button1", black},
+            {true, "Label1", black},
+            {true, "Label6", blue},
+            {true, "Label5", red},
+            {true, "Label3", black},
+            {true, "Button1", black},
+            {true, "Label4", blue}};
+        for (const auto& [about, control, text] : rows)
+            QTest::addRow("%s %s", about ? "About" : "main", control)
+                << about << QString::fromLatin1(control) << text;
+    }
+
+    void textsStandOutOnADarkDesktop() {
+        QFETCH(bool, about);
+        QFETCH(QString, control);
+        QFETCH(QColor, designText);
+        const DarkDesktop desktop;
         WindowDriver driver;
-        QApplication::setPalette(desktop, windowClass);
-        QCOMPARE(driver.child<QLabel>("Label3")->palette().color(QPalette::WindowText),
-                 QColor(10, 20, 30));
-        QCOMPARE(driver.child<QLabel>("Label4")->palette().color(QPalette::WindowText),
-                 QColor(40, 50, 60));
+        AboutWindow aboutWindow;
+        QWidget* window = about ? static_cast<QWidget*>(&aboutWindow) : driver.window.get();
+        QWidget* shown = window->findChild<QWidget*>(control);
+        QColor designGround = kBoardMarginGrey;
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(shown)) {
+            memo->setPlainText(QStringLiteral("e2-e4 "));
+            shown = memo->viewport();
+            designGround = Qt::white;
+        }
+        const double design = Contrast(designText, designGround);
+        const auto [ground, contrast] = GroundAndContrast(shown->grab(TextArea(shown)).toImage());
+        QVERIFY2(contrast >= std::min(design, 4.5) * 0.95,
+                 qPrintable(QStringLiteral("%1 : 1, %2 : 1 designed").arg(contrast).arg(design)));
+        // The window's own ground; a push button's is its style's shading of the button face.
+        if (!qobject_cast<QPushButton*>(shown))
+            QCOMPARE(ground, designGround);
+    }
+
+    // A box the main window opens keeps the desktop's colours.
+    void boxesKeepTheDesktopColours() {
+        const DarkDesktop desktop;
+        WindowDriver driver;
+        QColor ground;
+        WhenModalShown([&ground](QWidget* modal) {
+            ground = modal->palette().color(QPalette::Window);
+            modal->close();
+        });
+        QtUserDialogs().showMessage(driver.window.get(), QStringLiteral("Я хожу"));
+        QCOMPARE(ground, desktop.dark.color(QPalette::Window));
     }
 
     void boxesFitTheirCaption_data() {
@@ -530,26 +644,28 @@ private slots:
         QCOMPARE(Part<QLabel>(about, "Label1")->text(), QStringLiteral("ШАХМАТЫ"));
         QCOMPARE(Part<QLabel>(about, "Label1")->font().pixelSize(), 20);
         QCOMPARE(Part<QLabel>(about, "Label3")->text(), QStringLiteral("(кодовое имя Morvantide)"));
-        QVERIFY(Part<QLabel>(about, "Label5")
-                    ->text()
-                    .startsWith(QStringLiteral("(баги, замечания направлять на ")));
-        QVERIFY(Part<QLabel>(about, "Label5")->text().endsWith(QLatin1Char(')')));
-        QVERIFY(
-            Part<QLabel>(about, "Label4")->text().startsWith(QStringLiteral("Программирование: ")));
-        // Each address is a URI, the mailbox an e-mail address.
-        for (QLabel* address : {Part<QLabel>(about, "Label4"), Part<QLabel>(about, "Label6")})
-            QVERIFY2(address->text().contains(QRegularExpression(QStringLiteral("[a-z]+:[^ ]+$"))),
-                     qPrintable(address->text()));
-        const QString mailbox = Part<QLabel>(about, "Label5")->text();
-        QVERIFY2(mailbox.contains(QRegularExpression(QStringLiteral("[^ @]+@[^ @]+[.][a-z]+[)]$"))),
-                 qPrintable(mailbox));
+        // Each address is a link to itself, which the desktop opens; only the mouse follows it.
+        const std::tuple<const char*, QString, const char*> addresses[] = {
+            {"Label6", "%1", kProductPage},
+            {"Label5", "(баги, замечания направлять на %1)", kProblemReports},
+            {"Label4", "Программирование: %1", kMakerPage}};
+        for (const auto& [name, text, address] : addresses) {
+            QLabel* label = Part<QLabel>(about, name);
+            QTextDocument shown;
+            shown.setHtml(label->text());
+            QCOMPARE(shown.toPlainText(), text.arg(QString::fromUtf8(address)));
+            QVERIFY(label->text().contains(QStringLiteral("href=\"%1\"").arg(address)));
+            QVERIFY(label->openExternalLinks());
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        }
         QCOMPARE(Part<QLabel>(about, "Label6")->palette().color(QPalette::WindowText),
                  QColor(0, 0, 255));
         QCOMPARE(Part<QLabel>(about, "Label5")->palette().color(QPalette::WindowText),
                  QColor(255, 0, 0));
         QCOMPARE(Part<QPushButton>(about, "Button1")->geometry(), QRect(96, 80, 75, 25));
         QCOMPARE(about.font().pixelSize(), 11);
-        QVERIFY(about.width() >= 255 && about.height() >= 125);
+        // Every text fits the designed size.
+        QCOMPARE(about.size(), QSize(255, 125));
     }
 
     void aboutWindowClosing_data() {

@@ -110,17 +110,29 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"A8Flipped", 52, 52, true, 0, 313, 313, 52, 52},
         PlaceCase{"CapturedUnflipped", 0, 0, false, 0, -20, -20, 0, 0},
         PlaceCase{"CapturedFlipped", 0, 0, true, 0, 365, 365, 0, 0},
-        // Flipping is 16-bit arithmetic both ways: -32768 is drawn at 385 + 32768 - 65536.
-        PlaceCase{"FlippedWrapsInSixteenBits", -32768, 52, true, 0, -32403, 313, -32768, 52},
+        // Flipping is 16-bit arithmetic both ways: -32768 is shown at 385 + 32768 - 65536,
+        // wholly left of the window, so its picture is pulled in to the left edge.
+        PlaceCase{"FlippedWrapsInSixteenBits", -32768, 52, true, 0, -20, 313, 385, 52},
         // Up to 395 the plain rule holds; beyond it the picture goes 395 pixels
         // further left, and reads back as the point it is drawn at.
         PlaceCase{"RightEdgeLastPlain", 395, 100, false, 0, 375, 80, 395, 100},
         PlaceCase{"RightEdgeException", 396, 100, false, 0, -19, 80, 1, 100},
-        PlaceCase{"RightEdgeExceptionFar", 32767, -7, false, 0, 32352, -27, 32372, -7},
+        PlaceCase{"RightEdgeExceptionUnderTheColumns", 1000, 100, false, 0, 585, 80, 605, 100},
         PlaceCase{"RightEdgeExceptionFlipped", -11, 100, true, 0, -19, 265, 384, 100},
         PlaceCase{"BoardMovedRight", 52, 52, false, 10, 42, 32, 52, 52},
         PlaceCase{"BoardMovedRightException", 396, 52, false, 10, -19, 32, -9, 52},
-        PlaceCase{"NegativePlace", -300, -5, false, 0, -320, -25, -300, -5}),
+        // A picture with a pixel in the window stays where it is; one wholly outside is pulled
+        // back in as a dropped picture is, both coordinates at once, and reads back as the
+        // point it is drawn at.
+        PlaceCase{"LastColumnInWindow", 1044, 100, false, 0, 629, 80, 649, 100},
+        PlaceCase{"PastTheRightEdge", 1045, 100, false, 0, 600, 80, 620, 100},
+        PlaceCase{"RightEdgeExceptionFar", 32767, -7, false, 0, 600, -20, 620, 0},
+        PlaceCase{"PastTheBottom", 212, 406, false, 0, 192, 356, 212, 376},
+        PlaceCase{"FirstColumnInWindow", -19, 100, false, 0, -39, 80, -19, 100},
+        PlaceCase{"PastTheLeftEdge", -20, 100, false, 0, -20, 80, 0, 100},
+        PlaceCase{"PastTheTop", 212, -20, false, 0, 192, -20, 212, 0},
+        PlaceCase{"NegativePlace", -300, -5, false, 0, -20, -20, 0, 0}),
+
     PlaceName);
 
 TEST(PointOfPictureTest, StoresSixteenBits) {

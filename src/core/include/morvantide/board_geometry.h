@@ -5,10 +5,13 @@
 
 namespace morvantide {
 
-// Where the board picture sits in the window.
+// Where the board picture sits in the window, and the size of the window's client area, which
+// the pictures are drawn in (630 x 386 as the window is designed).
 struct BoardMetrics {
     int left = 0;
     int width = kBoardSize;
+    int windowWidth = 630;
+    int windowHeight = 386;
 };
 
 // Top-left corner of a piece picture in the window's client area.
@@ -20,7 +23,9 @@ struct PicturePlace {
 
 // Where the picture of a piece at `point` goes, flipped or not. A picture is centred on its
 // point, except that a point far right of the board (only a loaded file can hold one) is drawn
-// off the left edge instead, so that no picture lands outside the window on the right.
+// x - width - 30 instead, further left by the board's width and 10; and a picture that would
+// then stand wholly outside the window is pulled back in as a dropped one is, so that it can
+// be seen and dragged. The point itself is not changed.
 PicturePlace PicturePlaceFor(BoardPoint point, bool flipped, BoardMetrics board);
 
 // The point a picture's place stands for (16-bit arithmetic), mirrored back when the view is
