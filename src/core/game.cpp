@@ -29,7 +29,7 @@ void Game::glideFrame() {
 }
 
 void Game::endGlide() {
-    SetInitialPositions(position_);
+    position_ = InitialPositions();
 }
 
 DropResult Game::play(Slot slot, BoardPoint from, BoardPoint dropped) {

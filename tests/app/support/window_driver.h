@@ -15,11 +15,29 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 
 namespace morvantide {
+
+// Runs `action` on the modal window once it is up, from inside its own event loop; call it just
+// before the call that opens the window. The action should close the window, so that a wrong
+// window fails the checks after it instead of staying open.
+inline void WhenModalShown(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start();
+}
 
 // A main window with stand-ins for the voice and the dialogs, and the moves a player makes
 // with the mouse on its piece pictures.
