@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_test_seam.h"
 #include "flat_button.h"
 #include "main_window.h"
 #include "morvantide/board_geometry.h"
+#include "morvantide/saved_game.h"
 #include "piece_picture.h"
 #include "square_point.h"
 #include "test_doubles.h"
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -98,7 +99,8 @@ public:
     }
 
     // Stands the listed pieces on their squares, every other one off the board, as after a
-    // series of moves; for Black to move, White first plays e2-e4 from the new game.
+    // series of moves; for Black to move, White first plays e2-e4 from the new game. The boxes
+    // and clips so far are forgotten.
     void arrange(std::initializer_list<std::pair<int, const char*>> pieces,
                  bool blackToMoveNext = false) {
         if (blackToMoveNext && !blackToMove())
@@ -111,8 +113,16 @@ public:
         voice.clips.clear();
     }
 
-    // Sets a position up without playing up to it; the turn and the columns stay as they are.
-    void setUp(const Position& position) { AppTestSeam::setUpPosition(*window, position); }
+    // Stands the pieces where `position` says by opening a saved game of it, as a player would:
+    // the turn stays and the columns are emptied.
+    void setUp(const Position& position) {
+        QFile file(files_.filePath(QStringLiteral("set-up.sav")));
+        QVERIFY(file.open(QIODevice::WriteOnly) &&
+                file.write(WriteSavedGame(position).c_str()) > 0);
+        file.close();
+        dialogs.fileNames.push_back(file.fileName());
+        child<QPushButton>(QStringLiteral("Button2"))->click();
+    }
 
     // Presses the piece at its centre, moves the mouse by `offset` and releases it.
     void drag(int slot, QPoint offset, Qt::MouseButton button = Qt::LeftButton) {
@@ -139,6 +149,9 @@ public:
     RecordingClipPlayer voice;
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
+
+private:
+    QTemporaryDir files_;
 };
 
 } // namespace morvantide
