@@ -2,14 +2,17 @@
 // changed) and of a whole New game glide (70 frames, each a repaint of the whole window),
 // under the offscreen platform.
 // Run: build/bench/play/bench_drag_step
-#include "app_test_seam.h"
+#include "main_window.h"
+#include "morvantide/saved_game.h"
 #include "piece_picture.h"
 #include "test_doubles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -68,14 +71,25 @@ void NewGame(benchmark::State& state) {
     ScriptedDialogs dialogs;
     MainWindow frame(voice, dialogs);
     ShowExposed(frame);
+    // A saved game with the pieces scattered, so that every frame of the glide moves them.
+    Position scattered;
+    for (Slot slot : AllSlots())
+        scattered[slot] = {std::int16_t(20 + 11 * slot.number()), 370};
+    QTemporaryDir folder;
+    const QString scatteredFile = folder.filePath(QStringLiteral("scattered.sav"));
+    QFile file(scatteredFile);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QByteArray::fromStdString(WriteSavedGame(scattered))) < 0) {
+        state.SkipWithError("cannot write the scattered game");
+        return;
+    }
+    file.close();
+    auto* open = frame.findChild<QAbstractButton*>(QStringLiteral("Button2"));
     auto* newGame = frame.findChild<QAbstractButton*>(QStringLiteral("sbReset"));
     for (auto _ : state) {
         state.PauseTiming();
-        // Scatter the pieces so that every frame of the glide moves them.
-        Position scattered;
-        for (Slot slot : AllSlots())
-            scattered[slot] = {std::int16_t(20 + 11 * slot.number()), 370};
-        AppTestSeam::setUpPosition(frame, scattered);
+        dialogs.fileNames.push_back(scatteredFile);
+        open->click();
         state.ResumeTiming();
         newGame->click();
     }

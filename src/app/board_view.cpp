@@ -46,7 +46,7 @@ const PieceLayout& LayoutOf(Slot slot) {
 
 } // namespace
 
-BoardView::BoardView(QWidget* parent) : QWidget(parent) {
+BoardView::BoardView(const Game& game, QWidget* parent) : QWidget(parent), game_(game) {
     setObjectName(QStringLiteral("boardView"));
     setCursor(Qt::PointingHandCursor);
     boardPicture_ = new QLabel(this);
@@ -56,7 +56,6 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     boardPicture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     boardPicture_->setAccessibleName(QStringLiteral("Шахматная доска"));
     buildPictures();
-    shown_ = layoutPosition();
 }
 
 void BoardView::buildPictures() {
@@ -90,13 +89,13 @@ Position BoardView::layoutPosition() const {
     return position;
 }
 
-void BoardView::showPosition(const Position& position) {
+void BoardView::showPosition() {
     for (Slot slot : AllSlots())
-        showPiece(slot, position[slot]);
+        showPiece(slot);
 }
 
-void BoardView::showPiece(Slot slot, BoardPoint place) {
-    shown_[slot] = place;
+void BoardView::showPiece(Slot slot) {
+    const BoardPoint place = game_.position()[slot];
     const PicturePlace drawn = PicturePlaceFor(place, flipped_, metrics());
     picture(slot)->move(drawn.left, drawn.top);
     namePiece(slot, place);
@@ -130,8 +129,7 @@ void BoardView::namePiece(Slot slot, BoardPoint place) {
 
 void BoardView::press(PiecePicture* pressed, QPoint pos) {
     emit pressReceived();
-    const Slot slot = pressed->slot();
-    drag_ = Drag{slot, shown_[slot], shown_[slot], pos};
+    drag_ = Drag{pressed->slot(), pos, std::nullopt};
     pressed->raise();
 }
 
@@ -140,12 +138,12 @@ void BoardView::dragStep(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifie
     const bool leftAlone =
         buttons == Qt::LeftButton &&
         !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-    if (!leftAlone || !drag_ || drag_->slot.colour() != sideToMove_)
+    if (!leftAlone || !drag_ || drag_->slot.colour() != game_.sideToMove())
         return;
     PiecePicture* dragged = picture(drag_->slot);
     dragged->move(dragged->pos() + pos - drag_->grab);
     drag_->at = PointOfPicture({dragged->x(), dragged->y()}, flipped_, metrics());
-    namePiece(drag_->slot, drag_->at);
+    namePiece(drag_->slot, *drag_->at);
 }
 
 void BoardView::release() {
@@ -154,7 +152,7 @@ void BoardView::release() {
     const Drag drag = *drag_;
     drag_.reset();
     keepInside(picture(drag.slot));
-    emit pieceDropped(drag.slot, drag.from, drag.at);
+    emit pieceDropped(drag.slot, drag.at.value_or(game_.position()[drag.slot]));
 }
 
 // The dropped picture is pulled back so that part of it stays inside the client area, and is

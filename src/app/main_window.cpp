@@ -65,7 +65,7 @@ MainWindow::MainWindow(ClipPlayer& voice, UserDialogs& dialogs, QWidget* parent)
 // The board and its pieces, with the flat buttons and the labels in the same layer above them;
 // the standard controls always stay on top of that layer.
 void MainWindow::buildBoard() {
-    board_ = new BoardView(this);
+    board_ = new BoardView(game_, this);
     board_->setGeometry(0, 0, kClientWidth, kClientHeight);
     connect(board_, &BoardView::pressReceived, this, &MainWindow::startFirstGame);
     connect(board_, &BoardView::pieceDropped, this, &MainWindow::playDrop);
@@ -245,22 +245,22 @@ void MainWindow::startNewGame() {
     showTurn();
     for (int frame = 0; frame < kNewGameFrames; ++frame) {
         game_.glideFrame();
-        board_->showPosition(game_.position());
+        board_->showPosition();
         repaint();
     }
     game_.endGlide();
-    board_->showPosition(game_.position());
+    board_->showPosition();
 }
 
 void MainWindow::flipBoard() {
     board_->setFlipped(flipBox_->isChecked());
-    board_->showPosition(game_.position());
+    board_->showPosition();
 }
 
 // The pieces are drawn again where they stand, as the flip box does. Each time the voice is
 // switched on, a box tells when it cannot be heard; play goes on without it.
 void MainWindow::switchVoice() {
-    board_->showPosition(game_.position());
+    board_->showPosition();
     if (!voiceBox_->isChecked())
         return;
     if (const std::optional<QString> reason = voice_.unavailableReason())
@@ -313,21 +313,16 @@ void MainWindow::open() {
 void MainWindow::showGame() {
     for (Slot slot : AllSlots())
         board_->setPieceShown(slot, !game_.position()[slot].isOffBoard());
-    board_->showPosition(game_.position());
-}
-
-void MainWindow::setUpPosition(const Position& position) {
-    game_.setUp(position);
-    showGame();
+    board_->showPosition();
 }
 
 // --- A move --------------------------------------------------------------------------------
 
 // The game decides everything a drop does; the window shows it step by step.
-void MainWindow::playDrop(Slot slot, BoardPoint from, BoardPoint dropped) {
-    const DropResult drop = game_.play(slot, from, dropped);
+void MainWindow::playDrop(Slot slot, BoardPoint dropped) {
+    const DropResult drop = game_.play(slot, dropped);
     if (drop.ownSquare) {
-        board_->showPosition(game_.position());
+        board_->showPosition();
         repaint();
         return;
     }
@@ -341,7 +336,7 @@ void MainWindow::playDrop(Slot slot, BoardPoint from, BoardPoint dropped) {
 // While the castling clip plays the king stays where it was let go; then the rook jumps.
 void MainWindow::showCastlingRook(const DropResult& drop) {
     speakClip("CASTLING");
-    board_->showPiece(drop.rook->slot, game_.position()[drop.rook->slot]);
+    board_->showPiece(drop.rook->slot);
     repaint();
 }
 
@@ -351,7 +346,7 @@ void MainWindow::completeMove(const DropResult& drop) {
         showRecord();
     }
     // The mover on its target after a legal move, back on its square after an illegal one.
-    board_->showPosition(game_.position());
+    board_->showPosition();
     if (game_.sideToMove() == PieceColour::Black)
         dialogs_.showMessage(this, QStringLiteral("Я хожу"));
     repaint();
@@ -370,7 +365,6 @@ void MainWindow::showTurn() {
     blackTurn_->setText(blackToMove ? QStringLiteral("Ход") : QStringLiteral("Ожидание"));
     whiteTurn_->adjustSize();
     blackTurn_->adjustSize();
-    board_->setSideToMove(game_.sideToMove());
 }
 
 void MainWindow::showRecord() {

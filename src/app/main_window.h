@@ -38,9 +38,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The tests' way in: they set up a position without playing up to it.
-    friend class AppTestSeam;
-
     void buildBoard();
     void buildTurnLabels();
     void buildOptions();
@@ -61,11 +58,9 @@ private:
     // Shows the game: each piece stands where the position puts it and is on the board exactly
     // when it has a place there.
     void showGame();
-    // Sets the game's position up and shows it; the turn and the columns stay as they are.
-    void setUpPosition(const Position& position);
 
     // A move.
-    void playDrop(Slot slot, BoardPoint from, BoardPoint dropped);
+    void playDrop(Slot slot, BoardPoint dropped);
     void showCastlingRook(const DropResult& drop);
     void completeMove(const DropResult& drop);
     void showTurn();

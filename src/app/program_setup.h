@@ -23,13 +23,14 @@ inline constexpr const char* kInstanceLockName = "vRUMKordelis5";
 
 // This copy's part of the single-instance lock; null when the lock cannot be made, and the
 // copy then runs as the first one.
-std::unique_ptr<InstanceLock> TakeInstanceLock();
+[[nodiscard]] std::unique_ptr<InstanceLock> TakeInstanceLock();
 
 // The program's arguments: the command line after the program name.
 std::vector<std::string> ProgramArguments();
 
 // Another copy held the lock when this one took it, and this one was started without "x".
-bool MustRefuseToStart(const InstanceLock* lock, const std::vector<std::string>& arguments);
+[[nodiscard]] bool MustRefuseToStart(const InstanceLock* lock,
+                                     const std::vector<std::string>& arguments);
 
 // Tells the user that the program runs already, in a box owned by the main window, which
 // exists but is never shown; returns when the box has been closed.

@@ -29,20 +29,20 @@ void Game::glideFrame() {
 }
 
 void Game::endGlide() {
-    SetInitialPositions(position_);
+    position_ = InitialPositions();
 }
 
-DropResult Game::play(Slot slot, BoardPoint from, BoardPoint dropped) {
+DropResult Game::play(Slot slot, BoardPoint dropped) {
     DropResult drop;
     // Only a piece can be let go; anything else is turned away like an illegal move.
     if (!slot.isValid()) {
         drop.kingsTaken = KingsOffTheBoard(position_);
         return drop;
     }
+    const BoardPoint from = position_[slot];
     drop.to = Square::snapped(dropped);
     if (drop.to.centre() == from) {
         drop.ownSquare = true;
-        position_[slot] = from;
         return drop;
     }
     carryOut(slot, from, ApplyMoveRules(position_, {slot, from, drop.to.centre()}), drop);

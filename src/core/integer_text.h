@@ -10,7 +10,7 @@ namespace morvantide {
 // settings: an optional sign, then decimal digits, or hexadecimal digits (either case) after
 // "$", "x", "X", "0x" or "0X". Anything else, or a value outside the signed 32-bit range,
 // gives nothing.
-inline std::optional<std::int32_t> ParseIntegerText(std::string_view text) {
+[[nodiscard]] inline std::optional<std::int32_t> ParseIntegerText(std::string_view text) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {

@@ -30,9 +30,4 @@ void GlideTowardsInitialPositions(Position& position) {
     }
 }
 
-void SetInitialPositions(Position& position) {
-    for (Slot slot : AllSlots())
-        position[slot] = slot.startingPoint();
-}
-
 } // namespace morvantide

@@ -1,5 +1,5 @@
 #include "flat_button.h"
-#include "morvantide/position.h"
+#include "morvantide/new_game.h"
 #include "window_driver.h"
 
 #include <QCheckBox>
@@ -292,18 +292,15 @@ private slots:
     }
 
     void newGameRestoresEverything() {
+        Position nearlyStarting = InitialPositions();
+        nearlyStarting[Slot(1)] = {50, 50};
+        driver_->setUp(nearlyStarting);
         driver_->move(21, "e4");
         driver_->move(12, "d5");
-        driver_->move(21, "d5");
+        driver_->move(21, "d5"); // the d7 pawn is taken until the new game
         voiceBox_->setChecked(true);
-        Position scattered;
-        for (Slot slot : AllSlots())
-            scattered[slot] = slot.startingPoint();
-        scattered[Slot(1)] = {50, 50};
-        scattered[Slot(12)] = {}; // the taken d7 pawn stays taken until the new game
-        driver_->setUp(scattered);
 
-        // Sample slot 1's picture at every painted frame_ of the glide.
+        // Sample slot 1's picture each time the window paints during the glide.
         QList<QPoint> samples;
         struct Sampler : QObject {
             std::function<void()> onPaint;
@@ -320,9 +317,9 @@ private slots:
         frame_->removeEventFilter(&sampler);
 
         QCOMPARE(driver_->voice.clips, QStringList{"NEW_r"});
-        QCOMPARE(samples.size(), 70); // one painted frame_ each, seventy frames
+        QCOMPARE(samples.size(), 70); // one painting for each of the seventy frames
         for (const QPoint& p : samples)
-            QCOMPARE(p, QPoint(30, 30)); // (50, 50) rounds back onto itself every frame_
+            QCOMPARE(p, QPoint(30, 30)); // (50, 50) rounds back onto itself every frame
         for (int slot = 1; slot <= kSlotCount; ++slot) {
             const BoardPoint start = Slot(slot).startingPoint();
             QCOMPARE(picture(slot)->pos(), QPoint(start.x - 20, start.y - 20));
@@ -371,7 +368,7 @@ private slots:
         QTest::newRow("no module") << module
                                    << QStringList{"Голос недоступен: " + module + ".", "Я хожу",
                                                   "Голос недоступен: " + module + "."};
-        QTest::newRow("no voiceBox_ output")
+        QTest::newRow("no sound output")
             << output
             << QStringList{"Голос недоступен: " + output + ".", "Я хожу",
                            "Голос недоступен: " + output + "."};

@@ -1,6 +1,7 @@
 #include "application_title.h"
 #include "flat_button.h"
-#include "morvantide/position.h"
+#include "morvantide/new_game.h"
+#include "new_game_file.h"
 #include "qt_user_dialogs.h"
 #include "russian_file_columns.h"
 #include "window_driver.h"
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 #include <csignal>
 #include <sys/resource.h>
@@ -36,17 +36,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// The file a save writes right after a new game, line by line.
-QByteArray NewGameFile() {
-    QByteArray text;
-    for (int slot = 2; slot <= kSlotCount; ++slot) {
-        const BoardPoint p = Slot(slot).startingPoint();
-        text += QByteArray::number(p.x) + "\r\n" + QByteArray::number(p.y) + "\r\n";
-    }
-    text += "0\r\n0\r\n";   // the spare pair
-    text += "52\r\n52\r\n"; // slot 1, after the older 64 lines
-    return text;
-}
+const QByteArray kNewGameFile = QByteArray::fromStdString(NewGameFile());
 
 } // namespace
 
@@ -83,7 +73,7 @@ private slots:
 
     void saveAfterNewGame() {
         save(path("game.sav"));
-        QCOMPARE(ReadAll(path("game.sav")), NewGameFile());
+        QCOMPARE(ReadAll(path("game.sav")), kNewGameFile);
         QCOMPARE(driver_->dialogs.messages, QStringList{"Партия сохранена!"});
         QCOMPARE(driver_->dialogs.filters, QStringList{"(*.sav)"});
         save(QString());
@@ -114,7 +104,7 @@ private slots:
     void saveReplacesAnExistingFileWithoutAsking() {
         WriteAll(path("game.sav"), "old\r\n");
         save(path("game.sav"));
-        QCOMPARE(ReadAll(path("game.sav")), NewGameFile());
+        QCOMPARE(ReadAll(path("game.sav")), kNewGameFile);
     }
 
     void cancelledDialogsChangeNothing() {
@@ -155,12 +145,10 @@ private slots:
     }
 
     void anOlderFileLeavesSlot1WhereItIs() {
-        QByteArray text = NewGameFile();
+        QByteArray text = kNewGameFile;
         text.chop(8); // drop the "52\r\n52\r\n" of slot 1
         WriteAll(path("old.sav"), text);
-        Position table;
-        for (Slot slot : AllSlots())
-            table[slot] = slot.startingPoint();
+        Position table = InitialPositions();
         table[Slot(1)] = {92, 92};
         driver_->setUp(table);
         open(path("old.sav"));
@@ -169,7 +157,7 @@ private slots:
     }
 
     void theSpareEntryIsNeverLoaded() {
-        QByteArray text = NewGameFile();
+        QByteArray text = kNewGameFile;
         text.replace("0\r\n0\r\n52\r\n52\r\n", "212\r\n212\r\n52\r\n52\r\n");
         WriteAll(path("blocker.sav"), text);
         open(path("blocker.sav"));
@@ -182,7 +170,7 @@ private slots:
     // would be out of the window at the right edge; moving other pieces does not change them,
     // and a save writes them back as the file had them.
     void aPointRightOfTheBoardStaysAsLoaded() {
-        QByteArray text = NewGameFile();
+        QByteArray text = kNewGameFile;
         text.replace(text.size() - 8, 8, "447\r\n52\r\n"); // slot 1, far right
         QList<QByteArray> far = text.split('\n');
         far[54] = "2000\r"; // slot 29's x: the white king
@@ -203,7 +191,7 @@ private slots:
         driver_->move(12, "d5");
         driver_->move(21, "d5"); // the d7 pawn is taken and hidden
         QVERIFY(driver_->picture(12)->isHidden());
-        QByteArray text = NewGameFile();
+        QByteArray text = kNewGameFile;
         // Slot 13's pair (entry 12, lines 23 and 24) says "taken".
         QList<QByteArray> lines = text.split('\n');
         lines[22] = "0\r";
@@ -217,7 +205,7 @@ private slots:
     void readErrorsChangeNothing_data() {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("error");
-        QByteArray joined = NewGameFile();
+        QByteArray joined = kNewGameFile;
         joined.replace("132\r\n52\r\n", "132\r\n52abc\r\n");
         QTest::newRow("number joined to text") << joined << "Invalid numeric input.";
         QTest::newRow("too large")
@@ -297,8 +285,8 @@ private slots:
         QtUserDialogs real;
         QString text, title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        WhenModalShown([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
             text = box->text();
             title = box->windowTitle();
@@ -353,8 +341,8 @@ private slots:
         QMap<QString, QStringList> rows; // name: size, type, date
         QStringList cut;
         QString filter;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        WhenModalShown([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
             auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
             QAbstractItemModel* model = view->model();
             QVERIFY(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 2; }));

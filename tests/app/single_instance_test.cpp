@@ -3,7 +3,7 @@
 #include "piece_picture.h"
 #include "program_setup.h"
 #include "qt_user_dialogs.h"
-#include "test_doubles.h"
+#include "window_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,12 +82,13 @@ private slots:
         QString text, title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList buttons;
-        // Reads the box from inside its own loop and closes it with its button, so a wrong
-        // box fails the checks below instead of staying open.
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
+        // Closed with its own button; any other window is closed as it is, to fail below.
+        WhenModalShown([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                modal->close();
                 return;
+            }
             text = box->text();
             title = box->windowTitle();
             icon = box->icon();

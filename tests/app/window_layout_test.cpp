@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -28,20 +27,6 @@
 using namespace morvantide;
 
 namespace {
-
-// Runs `action` on the modal window once it is up, from inside its own event loop.
-void WhenModalShown(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start();
-}
 
 // A control of the About window, by its name.
 template <class T> T* Part(const AboutWindow& about, const char* name) {

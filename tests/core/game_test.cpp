@@ -1,4 +1,5 @@
 #include "morvantide/game.h"
+#include "morvantide/new_game.h"
 #include "square_point.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ struct Piece {
 
 using Clips = std::vector<std::string>;
 
-// The drag as it stands when the piece is let go.
+// The drag as it stands when the piece is let go; the piece left `from`, its place in the game.
 struct Drag {
     Slot slot{0};
     BoardPoint from;
@@ -25,7 +26,7 @@ struct Drag {
 
 struct DropCase {
     const char* name;
-    std::vector<Piece> pieces; // every other piece is off the board
+    std::vector<Piece> pieces; // besides the dragged one; all others are off the board
     Drag drag;
     BoardPoint dropPoint; // where the piece is let go
     bool ownSquare;
@@ -49,10 +50,12 @@ TEST_P(GameDropTest, DecidesEverythingTheReleaseShows) {
     Position position;
     for (const Piece& piece : c.pieces)
         position[Slot(piece.slot)] = piece.place;
+    if (c.drag.slot.isValid())
+        position[c.drag.slot] = c.drag.from;
     const PieceColour side = c.drag.blackToMove ? PieceColour::Black : PieceColour::White;
     Game game(position, side);
 
-    const DropResult drop = game.play(c.drag.slot, c.drag.from, c.dropPoint);
+    const DropResult drop = game.play(c.drag.slot, c.dropPoint);
 
     EXPECT_EQ(drop.ownSquare, c.ownSquare);
     EXPECT_EQ(drop.turnPasses, c.turnPasses);
@@ -98,23 +101,23 @@ constexpr TakenKings kNoneTaken{};
 INSTANTIATE_TEST_SUITE_P(
     Drops, GameDropTest,
     ::testing::Values(
-        DropCase{"WhiteMovePassesTheTurn", KingsAnd({{21, {}}}),
+        DropCase{"WhiteMovePassesTheTurn", kKings,
             {Slot(21), {212, 292}, false}, {215, 205}, false, true, CentreOf("e4"), 0, kNoRook,
             "e2-e4 ", Clips{"e", "a2", "e", "a4"}, kNoneTaken},
-        DropCase{"BlackMovePassesTheTurnBack", KingsAnd({{13, {}}}),
+        DropCase{"BlackMovePassesTheTurnBack", kKings,
             {Slot(13), {212, 92}, true}, CentreOf("e5"), false, true, CentreOf("e5"), 0, kNoRook,
             "e7-e5 ", Clips{"e", "a7", "e", "a5"}, kNoneTaken},
-        DropCase{"IllegalWhiteMoveGoesBackAndKeepsTheTurn", KingsAnd({{21, {}}}),
+        DropCase{"IllegalWhiteMoveGoesBackAndKeepsTheTurn", kKings,
             {Slot(21), {212, 292}, false}, CentreOf("e5"), false, false, CentreOf("e2"), 0, kNoRook,
             "", {}, kNoneTaken},
-        DropCase{"IllegalBlackMoveKeepsBlackToMove", KingsAnd({{2, {}}}),
+        DropCase{"IllegalBlackMoveKeepsBlackToMove", kKings,
             {Slot(2), {92, 52}, true}, CentreOf("b6"), false, false, CentreOf("b8"), 0, kNoRook,
             "", {}, kNoneTaken},
         // The black king is gone, but a drop on the own square never reaches the end.
         DropCase{"OwnSquareOnlyRecentres", {{29, CentreOf("e1")}},
             {Slot(21), {212, 292}, false}, {220, 300}, true, false, CentreOf("e2"), 0, kNoRook,
             "", {}, kNoneTaken},
-        DropCase{"OffCentreStartLeavesItsNamesOut", KingsAnd({}),
+        DropCase{"OffCentreStartLeavesItsNamesOut", kKings,
             {Slot(2), {50, 50}, true}, {60, 60}, false, true, CentreOf("a8"), 0, kNoRook,
             "-a8 ", Clips{"a", "a8"}, kNoneTaken},
         DropCase{"CaptureTakesTheEnemyOff", KingsAnd({{12, CentreOf("d5")}}),
@@ -140,14 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
             {Slot(13), {212, 92}, true}, CentreOf("e4"), false, false, CentreOf("e7"), 0, kNoRook,
             "", {}, {true, false}},
         // Only a king at (0, 0) is off the board; one coordinate 0 is not enough.
-        DropCase{"AKingHalfAtZeroIsStillOnTheBoard", {{5, {0, 52}}, {29, {212, 0}}, {21, {}}},
+        DropCase{"AKingHalfAtZeroIsStillOnTheBoard", {{5, {0, 52}}, {29, {212, 0}}},
             {Slot(21), {212, 292}, false}, CentreOf("e4"), false, true, CentreOf("e4"), 0, kNoRook,
             "e2-e4 ", Clips{"e", "a2", "e", "a4"}, kNoneTaken},
         DropCase{"BothKingsGoneBlackFirst", {{13, CentreOf("e7")}},
             {Slot(13), {212, 92}, true}, CentreOf("e6"), false, true, CentreOf("e6"), 0, kNoRook,
             "e7-e6 ", Clips{"e", "a7", "e", "a6", "CHECK", "MAT", "CHECK", "MAT"}, {true, true}},
         // Only a piece can be let go: anything else changes nothing and is never looked up.
-        DropCase{"NoPieceBelowSlot1", KingsAnd({}),
+        DropCase{"NoPieceBelowSlot1", kKings,
             {Slot(0), CentreOf("e2"), false}, CentreOf("e4"), false, false, {}, 0, kNoRook,
             "", {}, kNoneTaken},
         DropCase{"NoPieceAboveSlot32", {{29, CentreOf("e1")}},
@@ -162,9 +165,9 @@ TEST(GameTest, RecordsMovesUntilOpenOrNewGame) {
     Game game;
     game.startNew();
     game.endGlide();
-    game.play(Slot(21), CentreOf("e2"), CentreOf("e4"));
-    game.play(Slot(13), CentreOf("e7"), CentreOf("e5"));
-    game.play(Slot(31), CentreOf("g1"), CentreOf("f3"));
+    EXPECT_TRUE(game.play(Slot(21), CentreOf("e4")).turnPasses);
+    EXPECT_TRUE(game.play(Slot(13), CentreOf("e5")).turnPasses);
+    EXPECT_TRUE(game.play(Slot(31), CentreOf("f3")).turnPasses);
     EXPECT_EQ(game.moves(PieceColour::White), (std::vector<std::string>{"e2-e4 ", "g1-f3 "}));
     EXPECT_EQ(game.moves(PieceColour::Black), (std::vector<std::string>{"e7-e5 "}));
 
@@ -182,8 +185,7 @@ TEST(GameTest, RecordsMovesUntilOpenOrNewGame) {
     EXPECT_EQ(game.sideToMove(), PieceColour::White);
     EXPECT_TRUE(game.moves(PieceColour::Black).empty());
     game.endGlide();
-    for (Slot slot : AllSlots())
-        EXPECT_EQ(game.position()[slot], slot.startingPoint());
+    EXPECT_EQ(game.position(), InitialPositions());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "morvantide/move_rules.h"
+#include "morvantide/new_game.h"
 #include "square_point.h"
 
 #include <cstdlib>
@@ -293,9 +294,7 @@ TEST(ApplyMoveRulesTest, SkipsTheMoversOwnPlaceOnThePath) {
 
 TEST(ApplyMoveRulesTest, TheTakenPiecesCornerAlwaysBlocks) {
     // Every piece on the board, none at (0, 0): a path through (0, 0) is blocked all the same.
-    Position position;
-    for (Slot slot : AllSlots())
-        position[slot] = slot.startingPoint();
+    Position position = InitialPositions();
     position[Slot(1)] = CentreOf("d5");
     const MoveRequest move{Slot(3), {-40, -40}, CentreOf("a8")};
     position[move.slot] = move.to;

@@ -19,7 +19,7 @@ void PrintTo(const GlideCase& c, std::ostream* os) {
 
 class GlideTest : public ::testing::TestWithParam<GlideCase> {};
 
-TEST_P(GlideTest, ClosesThreeQuartersRoundingHalvesToEven) {
+TEST_P(GlideTest, ClosesAQuarterRoundingHalvesToEven) {
     const GlideCase& c = GetParam();
     // Slot 1 starts at (52, 52), slot 32 at (332, 332).
     const Slot slot = c.target == 52 ? Slot(1) : Slot(32);
@@ -56,12 +56,12 @@ Position ScatteredPosition() {
         position[slot] = {static_cast<std::int16_t>((i * 97) % 700 - 50),
                           static_cast<std::int16_t>((i * 53) % 450 - 30)};
     }
-    position[Slot(4)] = Slot(4).startingPoint();
+    position[Slot(4)] = InitialPositions()[Slot(4)];
     position[Slot(1)] = {50, 50};
     return position;
 }
 
-TEST(NewGameTest, SeventyFramesLeaveAtMostTwoPixelsThenExactPlaces) {
+TEST(NewGameTest, SeventyFramesLeaveAtMostTwoPixels) {
     Position position = ScatteredPosition();
     for (int frame = 0; frame < kNewGameFrames; ++frame)
         GlideTowardsInitialPositions(position);
@@ -73,10 +73,6 @@ TEST(NewGameTest, SeventyFramesLeaveAtMostTwoPixelsThenExactPlaces) {
     }
     // (50, 50) heading for (52, 52) never moves during the frames.
     EXPECT_EQ(position[Slot(1)], (BoardPoint{50, 50}));
-
-    SetInitialPositions(position);
-    for (Slot slot : AllSlots())
-        EXPECT_EQ(position[slot], slot.startingPoint()) << slot.number();
 }
 
 } // namespace

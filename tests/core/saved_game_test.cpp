@@ -1,4 +1,6 @@
+#include "morvantide/new_game.h"
 #include "morvantide/saved_game.h"
+#include "new_game_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,30 +12,6 @@
 
 namespace morvantide {
 namespace {
-
-Position NewGamePosition() {
-    Position position;
-    for (Slot slot : AllSlots())
-        position[slot] = slot.startingPoint();
-    return position;
-}
-
-std::string Lines(const std::vector<int>& values, std::string_view lineEnd = "\r\n") {
-    std::string text;
-    for (int value : values) {
-        text += std::to_string(value);
-        text += lineEnd;
-    }
-    return text;
-}
-
-// The 64 lines written right after a new game, as listed value by value.
-const std::vector<int> kNewGameLines = {
-    92, 52,  132, 52,  172, 52,  212, 52,  252, 52,  292, 52,  332, 52,  52, 92,
-    92, 92,  132, 92,  172, 92,  212, 92,  252, 92,  292, 92,  332, 92,  52, 292,
-    92, 292, 132, 292, 172, 292, 212, 292, 252, 292, 292, 292, 332, 292, 52, 332,
-    92, 332, 132, 332, 172, 332, 212, 332, 252, 332, 292, 332, 332, 332, 0,  0,
-};
 
 // Hands out `text` in pieces of at most `step` bytes and counts what it handed out.
 struct CountingSource {
@@ -52,7 +30,7 @@ struct CountingSource {
 };
 
 TEST(WriteSavedGame, NewGameGivesTheExampleLinesThenSlot1) {
-    EXPECT_EQ(WriteSavedGame(NewGamePosition()), Lines(kNewGameLines) + "52\r\n52\r\n");
+    EXPECT_EQ(WriteSavedGame(InitialPositions()), NewGameFile());
 }
 
 // A position written and read back: the exact text of some lines, then every place restored.
@@ -74,7 +52,7 @@ std::vector<RoundTripCase> RoundTripCases() {
         distinct[slot] = {static_cast<std::int16_t>(i * 37 - 300),
                           static_cast<std::int16_t>(i % 5 == 0 ? 0 : i * 11)};
     }
-    Position negative = NewGamePosition();
+    Position negative = InitialPositions();
     negative[Slot(2)] = {-52, -332};
     negative[Slot(1)] = {-1, -32768};
     negative[Slot(32)] = {32767, 0};
@@ -99,7 +77,7 @@ TEST_P(SavedGameRoundTrip, WritesSignedDecimalsAndRestoresAllSlotsIncludingSlot1
     for (const auto& [line, expected] : c.lines)
         EXPECT_EQ(written[line - 1], expected) << "line " << line;
 
-    Position loaded = NewGamePosition();
+    Position loaded = InitialPositions();
     const SavedGameResult result = ReadSavedGame(text);
     ASSERT_TRUE(result.ok()) << IoErrorMessage(result.error);
     EXPECT_EQ(result.game.pairCount, 32);
@@ -339,7 +317,7 @@ TEST_P(ReadSavedGameChunks, ChunkSizeDoesNotMatter) {
 INSTANTIATE_TEST_SUITE_P(Steps, ReadSavedGameChunks, testing::Values(1, 2, 3, 7, 64, 4096));
 
 TEST(ReadSavedGame, StopsPullingAfterThe33rdPair) {
-    const std::string head = WriteSavedGame(NewGamePosition());
+    const std::string head = WriteSavedGame(InitialPositions());
     constexpr std::size_t kHuge = std::size_t{1} << 30;
     std::size_t pulled = 0;
     // A 1 GiB stream: the saved game, then "1\r\n" again and again, made up as it is pulled.
@@ -394,7 +372,7 @@ TEST(ReadSavedGame, NothingIsPulledAfterCtrlZ) {
 }
 
 TEST(ReadSavedGame, ReadFailureIsAnErrorUnlessEverythingNeededCameFirst) {
-    const std::string text = WriteSavedGame(NewGamePosition());
+    const std::string text = WriteSavedGame(InitialPositions());
     // The reader needs the file up to the end of the last number's text: "52" and its CR.
     const std::size_t needed = text.size() - 1;
     for (std::size_t failAt :
@@ -419,7 +397,7 @@ TEST(ReadSavedGame, ReadFailureIsAnErrorUnlessEverythingNeededCameFirst) {
 }
 
 TEST(ApplySavedGame, ChangesOnlyTheSlotsTheFileReaches) {
-    const Position before = NewGamePosition();
+    const Position before = InitialPositions();
     for (int pairs : {0, 1, 5, 31, 32}) {
         SavedGame game;
         game.pairCount = pairs;
@@ -443,7 +421,7 @@ TEST(ApplySavedGame, Slot1OnlyWhenTheFileHasIt) {
         SavedGame game;
         game.hasSlot1 = hasSlot1;
         game.slot1 = {132, 212};
-        Position position = NewGamePosition();
+        Position position = InitialPositions();
         ApplySavedGame(position, game);
         EXPECT_EQ(position[Slot(1)], (hasSlot1 ? BoardPoint{132, 212} : BoardPoint{52, 52}));
     }
@@ -458,7 +436,7 @@ TEST(ApplySavedGame, SparePairInTheFileIsIgnored) {
     EXPECT_EQ(result.game.pairs[31], (BoardPoint{212, 212}));
     Position position;
     ApplySavedGame(position, result.game);
-    Position expected = NewGamePosition();
+    Position expected = InitialPositions();
     expected[Slot(1)] = {}; // the file has no line 65
     EXPECT_EQ(position, expected);
 }

@@ -1,4 +1,5 @@
 #include "fuzz_check.h"
+#include "morvantide/new_game.h"
 #include "morvantide/saved_game.h"
 
 #include <algorithm>
@@ -11,16 +12,9 @@ using namespace morvantide;
 
 namespace {
 
-bool sameGame(const SavedGame& a, const SavedGame& b) {
+bool SameGame(const SavedGame& a, const SavedGame& b) {
     return a.pairCount == b.pairCount && a.pairs == b.pairs && a.hasSlot1 == b.hasSlot1 &&
            (!a.hasSlot1 || a.slot1 == b.slot1);
-}
-
-Position startingPosition() {
-    Position position;
-    for (Slot slot : AllSlots())
-        position[slot] = slot.startingPoint();
-    return position;
 }
 
 } // namespace
@@ -42,18 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const SavedGameResult chunked = ReadSavedGame(pieces);
     FUZZ_CHECK(chunked.error == result.error);
-    FUZZ_CHECK(sameGame(chunked.game, result.game));
+    FUZZ_CHECK(SameGame(chunked.game, result.game));
 
     if (!result.ok()) {
         // Only a bad number can fail here, and a failed read hands back nothing.
         FUZZ_CHECK(result.error == IoError::InvalidNumericInput);
-        FUZZ_CHECK(sameGame(result.game, SavedGame{}));
+        FUZZ_CHECK(SameGame(result.game, SavedGame{}));
         return 0;
     }
     FUZZ_CHECK(result.game.pairCount >= 0 && result.game.pairCount <= kSlotCount);
     FUZZ_CHECK(!result.game.hasSlot1 || result.game.pairCount == kSlotCount);
 
-    const Position before = startingPosition();
+    const Position before = InitialPositions();
     Position loaded = before;
     ApplySavedGame(loaded, result.game);
     // Slots the file does not reach keep their places.

@@ -11,7 +11,7 @@ using namespace morvantide;
 
 namespace {
 
-std::string upper(std::string_view text) {
+std::string Upper(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
         if (c >= 'a' && c <= 'z')
@@ -20,7 +20,7 @@ std::string upper(std::string_view text) {
     return result;
 }
 
-std::string_view takeLine(std::string_view& text) {
+std::string_view TakeLine(std::string_view& text) {
     const std::size_t end = text.find('\n');
     if (end == std::string_view::npos)
         return {};
@@ -30,7 +30,7 @@ std::string_view takeLine(std::string_view& text) {
 }
 
 // A second reading of the integer rules, built on strtoll, to compare with.
-bool referenceInteger(std::string_view text, std::int64_t& value) {
+bool ReferenceInteger(std::string_view text, std::int64_t& value) {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         text.remove_prefix(1); // "0x.." reads as "x.."
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -65,10 +65,10 @@ bool referenceInteger(std::string_view text, std::int64_t& value) {
     return value >= INT32_MIN && value <= INT32_MAX;
 }
 
-void checkInteger(std::string_view text) {
+void CheckInteger(std::string_view text) {
     const std::optional<std::int32_t> parsed = ParseProfileInteger(text);
     std::int64_t expected = 0;
-    const bool valid = referenceInteger(text, expected);
+    const bool valid = ReferenceInteger(text, expected);
     FUZZ_CHECK(parsed.has_value() == valid);
     if (parsed) {
         FUZZ_CHECK(*parsed == expected);
@@ -81,8 +81,8 @@ void checkInteger(std::string_view text) {
 // The input is a section name line, a key name line, then the settings text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::string_view section = takeLine(input);
-    const std::string_view key = takeLine(input);
+    const std::string_view section = TakeLine(input);
+    const std::string_view key = TakeLine(input);
     const std::string_view ini = input;
 
     const std::optional<std::string> value = ReadProfileString(ini, section, key);
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(value->size() <= 2047);
         FUZZ_CHECK(ini.find(*value) != std::string_view::npos);
     }
-    FUZZ_CHECK(ReadProfileString(ini, upper(section), upper(key)) == value);
+    FUZZ_CHECK(ReadProfileString(ini, Upper(section), Upper(key)) == value);
     for (const char* fixedKey : {"WindowTop", "WindowLeft"})
         (void)ReadProfileString(ini, "Settings", fixedKey);
 
@@ -99,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(PlatformTestSeam::settingsFromText(std::string(ini)).readInteger(section, key) ==
                parsed);
 
-    checkInteger(ini);
+    CheckInteger(ini);
     if (value)
-        checkInteger(*value);
+        CheckInteger(*value);
     return 0;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_test_seam.h"
 #include "flat_button.h"
 #include "main_window.h"
 #include "morvantide/board_geometry.h"
+#include "morvantide/saved_game.h"
 #include "piece_picture.h"
 #include "square_point.h"
 #include "test_doubles.h"
@@ -13,13 +13,32 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 
 namespace morvantide {
+
+// Runs `action` on the modal window once it is up, from inside its own event loop; call it just
+// before the call that opens the window. The action should close the window, so that a wrong
+// window fails the checks after it instead of staying open.
+inline void WhenModalShown(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start();
+}
 
 // A main window with stand-ins for the voice and the dialogs, and the moves a player makes
 // with the mouse on its piece pictures.
@@ -80,7 +99,8 @@ public:
     }
 
     // Stands the listed pieces on their squares, every other one off the board, as after a
-    // series of moves; for Black to move, White first plays e2-e4 from the new game.
+    // series of moves; for Black to move, White first plays e2-e4 from the new game. The boxes
+    // and clips so far are forgotten.
     void arrange(std::initializer_list<std::pair<int, const char*>> pieces,
                  bool blackToMoveNext = false) {
         if (blackToMoveNext && !blackToMove())
@@ -93,8 +113,16 @@ public:
         voice.clips.clear();
     }
 
-    // Sets a position up without playing up to it; the turn and the columns stay as they are.
-    void setUp(const Position& position) { AppTestSeam::setUpPosition(*window, position); }
+    // Stands the pieces where `position` says by opening a saved game of it, as a player would:
+    // the turn stays and the columns are emptied.
+    void setUp(const Position& position) {
+        QFile file(files_.filePath(QStringLiteral("set-up.sav")));
+        QVERIFY(file.open(QIODevice::WriteOnly) &&
+                file.write(WriteSavedGame(position).c_str()) > 0);
+        file.close();
+        dialogs.fileNames.push_back(file.fileName());
+        child<QPushButton>(QStringLiteral("Button2"))->click();
+    }
 
     // Presses the piece at its centre, moves the mouse by `offset` and releases it.
     void drag(int slot, QPoint offset, Qt::MouseButton button = Qt::LeftButton) {
@@ -121,6 +149,9 @@ public:
     RecordingClipPlayer voice;
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
+
+private:
+    QTemporaryDir files_;
 };
 
 } // namespace morvantide

@@ -8,6 +8,7 @@ namespace morvantide {
 
 // True when an argument equals the lower-cased switch exactly and in full ("x" counts;
 // "X", "/x", "-x" and "x1" do not). The program name is not an argument.
-bool HasCommandLineSwitch(const std::vector<std::string>& arguments, std::string_view switchText);
+[[nodiscard]] bool HasCommandLineSwitch(const std::vector<std::string>& arguments,
+                                        std::string_view switchText);
 
 } // namespace morvantide

@@ -15,7 +15,7 @@ namespace morvantide {
 
 // What a released piece did, each fact once; where the pieces stand afterwards and whose turn
 // it is are the game's.
-struct DropResult {
+struct [[nodiscard]] DropResult {
     Square to{0, 0};              // the square the piece was let go over
     bool ownSquare = false;       // let go on the square it started from: re-centred, nothing more
     bool turnPasses = false;      // a legal move, now on `to`; otherwise the piece went back
@@ -45,16 +45,14 @@ public:
     void glideFrame();
     void endGlide();
 
-    // A piece let go: `slot` was pressed at `from` and released over `dropped`.
-    DropResult play(Slot slot, BoardPoint from, BoardPoint dropped);
+    // A piece let go: `slot` left the place the position gives it and was released over
+    // `dropped`.
+    DropResult play(Slot slot, BoardPoint dropped);
 
     // Open: the file's places over the current ones; the record starts afresh, the turn stays.
     void load(const SavedGame& saved);
     // Save: the file's text for the position.
-    std::string savedText() const { return WriteSavedGame(position_); }
-
-    // Puts the pieces where the position says; the turn and the record stay as they are.
-    void setUp(const Position& position) { position_ = position; }
+    [[nodiscard]] std::string savedText() const { return WriteSavedGame(position_); }
 
 private:
     void carryOut(Slot slot, BoardPoint from, const MoveOutcome& rules, DropResult& drop);

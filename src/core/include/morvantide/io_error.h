@@ -8,7 +8,7 @@ namespace morvantide {
 // What ended a file command: one of the causes that have a number and a message of their
 // own, or any other failure of the system, known by its errno. The two kinds never mix: an
 // errno is never read as one of the causes' numbers, whatever its value.
-class IoError {
+class [[nodiscard]] IoError {
 public:
     // The causes with a message of their own, numbered as the messages are known.
     enum Cause : int {

@@ -22,7 +22,7 @@ struct RookMove {
 
 // What the rules decided. The position is never changed by the rules themselves: the caller
 // carries out the capture and the rook's half of a castling.
-struct MoveOutcome {
+struct [[nodiscard]] MoveOutcome {
     bool illegalMove = false;
     std::optional<Slot> captured; // the enemy on the target, legal move or not
     std::optional<RookMove> castling;

@@ -14,7 +14,7 @@ namespace morvantide {
 // The ".sav" file: one decimal integer a line, CR LF. Lines 1..62 hold x and y of slots
 // 2..32, lines 63 and 64 a spare pair always written as 0 and 0, and lines 65 and 66 the
 // place of slot 1, which older files lack.
-std::string WriteSavedGame(const Position& position);
+[[nodiscard]] std::string WriteSavedGame(const Position& position);
 
 // What a file holds. Pairs 1..31 are the places of slots 2..32 as far as the file reaches,
 // pair 32 is the spare (read but never applied); a 33rd pair that is really in the file is
@@ -26,7 +26,7 @@ struct SavedGame {
     BoardPoint slot1{};
 };
 
-struct SavedGameResult {
+struct [[nodiscard]] SavedGameResult {
     IoError error = IoError::None;
     SavedGame game;
     bool ok() const { return error == IoError::None; }
@@ -50,6 +50,6 @@ SavedGameResult ReadSavedGame(std::string_view bytes);
 void ApplySavedGame(Position& position, const SavedGame& game);
 
 // Save's name rule: ".sav" is appended unless the name ends with exactly ".sav".
-std::string SavedGameFileName(std::string_view chosen);
+[[nodiscard]] std::string SavedGameFileName(std::string_view chosen);
 
 } // namespace morvantide
