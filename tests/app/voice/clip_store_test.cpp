@@ -1,6 +1,7 @@
 // The built-in clip set and the clip store: the set, formats, lookup, the report of a broken file,
 // and the WAV reader's rejection of anything but 16-bit mono PCM.
 
+#include "message_recorder.h"
 #include "voice/clip_store.h"
 #include "voice/wav_decoder.h"
 #include "wav_bytes.h"
@@ -28,12 +29,6 @@ QByteArray Samples(std::initializer_list<qint16> values) {
 }
 
 const QByteArray kSamples = Samples({0, 1, -1, 32767, -32768, 1234});
-
-QStringList messages;
-
-void RecordMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
-    messages.append(text);
-}
 
 } // namespace
 
@@ -204,13 +199,12 @@ private slots:
         write("bad.wav", "this is no wave file");
         write("notes.txt", "not a clip");
 
-        messages.clear();
-        qInstallMessageHandler(RecordMessage);
+        const MessageRecorder recorder;
         ClipStore store(dir.path());
         const bool badRejected = store.clip("bad") == nullptr && store.clip("BAD") == nullptr;
         const PcmClip* good = store.clip("good");
         const bool notesIgnored = store.clip("notes") == nullptr;
-        qInstallMessageHandler(nullptr);
+        const QStringList messages = recorder.messages();
         QVERIFY(badRejected);
         QVERIFY(notesIgnored);
         QVERIFY(good != nullptr);

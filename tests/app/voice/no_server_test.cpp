@@ -4,6 +4,7 @@
 // a file. Once a sound server is there, the same player finds it and is heard. Run under
 // with-pulse.sh for the last part: its server is hidden from the player until then.
 
+#include "message_recorder.h"
 #include "sink_capture.h"
 #include "voice/audio_clip_player.h"
 
@@ -18,7 +19,6 @@ using morvantide::ClipStore;
 
 namespace {
 
-QStringList messages;
 // The address of with-pulse.sh's server, hidden from the player at first.
 QByteArray laterServer;
 // ALSA's configuration: no device at all, or a default device that writes into a file.
@@ -31,10 +31,6 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-void RecordMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
-    messages.append(text);
-}
-
 } // namespace
 
 class NoServerTest : public QObject {
@@ -42,7 +38,7 @@ class NoServerTest : public QObject {
 
 private slots:
     void everyCallReturnsWithinASecondQuietly() {
-        qInstallMessageHandler(RecordMessage);
+        const MessageRecorder recorder;
         AudioClipPlayer player;
         const QStringList names = {"A",  "A_R",   "CASTLING_R", "NEW",  "MAT_R", "E",
                                    "A8", "TAKES", "CHECK_R",    "A1_R", "NEW_R", "H"};
@@ -57,9 +53,8 @@ private slots:
         }
         QCOMPARE(player.unavailableReason().value_or(QString()),
                  QStringLiteral("нет вывода звука"));
-        qInstallMessageHandler(nullptr);
         // Qt may say once that it found no server; more than that would be a stream.
-        QVERIFY2(messages.size() <= 1, qPrintable(messages.join('\n')));
+        QVERIFY2(recorder.messages().size() <= 1, qPrintable(recorder.messages().join('\n')));
         QVERIFY(total.elapsed() < 2000);
     }
 

@@ -6,6 +6,7 @@
 // loaded: so each case runs in a child process of its own (this program started with "--child"),
 // whatever ran before it.
 
+#include "message_recorder.h"
 #include "voice/loaded_clip_player.h"
 
 #include <QCoreApplication>
@@ -21,12 +22,6 @@ using morvantide::LoadedClipPlayer;
 using morvantide::VoiceUnavailableText;
 
 namespace {
-
-QStringList messages;
-
-void RecordMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
-    messages.append(text);
-}
 
 bool SoundLibraryIsMapped() {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -50,7 +45,7 @@ QString ReasonText(const std::optional<QString>& reason) {
 // cannot be heard, plays three clips, copies the module to `installAt` (when given) and asks
 // again. Prints one line per fact.
 int RunChild(const QStringList& candidates, const QString& installAt) {
-    qInstallMessageHandler(RecordMessage);
+    const MessageRecorder recorder;
     LoadedClipPlayer player(candidates);
     const bool mappedBefore = SoundLibraryIsMapped();
     const QString first = ReasonText(player.unavailableReason());
@@ -59,11 +54,10 @@ int RunChild(const QStringList& candidates, const QString& installAt) {
     for (const char* clip : {"NEW", "A_R", "TAKES"})
         player.playClip(QString::fromLatin1(clip));
     const qint64 playedMs = timer.elapsed();
-    const qsizetype messagesAfterFirst = messages.size();
+    const qsizetype messagesAfterFirst = recorder.messages().size();
     if (!installAt.isEmpty() && !QFile::copy(kModule, installAt))
         return 3;
     const QString second = ReasonText(player.unavailableReason());
-    qInstallMessageHandler(nullptr);
     const QStringList facts = {
         QStringLiteral("mapped before: %1").arg(mappedBefore),
         QStringLiteral("first reason: %1").arg(first),
