@@ -1,6 +1,5 @@
 #include "carried_attributes.h"
 
-#include "file_faults.h"
 #include "posix_file.h"
 
 #include <algorithm>
@@ -93,9 +92,7 @@ std::optional<bool> HasDefaultAcl(int folder) {
 // the umask tells, unless a default ACL would decide; when neither can be known the file is
 // made private.
 mode_t PlainCreateMode(int folder) {
-    const FileDescriptor probe(FaultOr(FileCall::CreateUnnamed, [&] {
-        return ::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-    }));
+    const FileDescriptor probe(::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
     struct stat info {};
     if (probe.isOpen() && ::fstat(probe.get(), &info) == 0)
         return info.st_mode & 0777;
@@ -103,6 +100,12 @@ mode_t PlainCreateMode(int folder) {
     if (mask && HasDefaultAcl(folder) == false)
         return 0666 & ~*mask;
     return S_IRUSR | S_IWUSR;
+}
+
+// Why something could not be carried. In a user namespace an owner, group or ACL entry that
+// it cannot name gives EINVAL: the new file may not have it, as EPERM says elsewhere.
+IoError CarryError(int errnoValue) {
+    return errnoValue == EINVAL ? IoError::FileAccessDenied : IoErrorFromErrno(errnoValue);
 }
 
 } // namespace
@@ -144,12 +147,14 @@ IoError CarriedAttributes::giveTo(int fd) const {
 }
 
 IoError CarriedAttributes::giveOwner(int fd) const {
-    if (FaultOr(FileCall::GiveOwner, [&] { return ::fchown(fd, uid_, gid_); }) == 0)
+    if (::fchown(fd, uid_, gid_) == 0)
         return IoError::None;
     // The owner is never given up: a file that cannot go back to its owner is not replaced,
-    // whatever the reason (another user's file, a quota that root's chown runs into).
-    if (errno != EPERM || uid_ != ::geteuid())
-        return IoErrorFromErrno(errno);
+    // whatever the reason (another user's file, a quota that root's chown runs into, an owner
+    // that a user namespace cannot name: EINVAL).
+    const int cause = errno;
+    if ((cause != EPERM && cause != EINVAL) || uid_ != ::geteuid())
+        return CarryError(cause);
     // The owner saves a file whose group is not one of theirs, so the new file keeps the group
     // it was made with. Then the old group's members fall to the others' permissions and the
     // new group's rise to the group's: nobody gains only where both are the same. With an ACL
@@ -183,11 +188,9 @@ IoError CarriedAttributes::giveAttributes(int fd) const {
     // Every attribute goes along or the save is refused: one left behind could have limited
     // who may use the file, or meant something to the user.
     for (const Attribute& attribute : attributes_) {
-        if (FaultOr(FileCall::SetAttribute, [&] {
-                return ::fsetxattr(fd, attribute.name.c_str(), attribute.value.data(),
-                                   attribute.value.size(), 0);
-            }) != 0)
-            return IoErrorFromErrno(errno);
+        if (::fsetxattr(fd, attribute.name.c_str(), attribute.value.data(), attribute.value.size(),
+                        0) != 0)
+            return CarryError(errno);
     }
     return IoError::None;
 }

@@ -1,6 +1,5 @@
 #include "morvantide/readable_file.h"
 
-#include "file_faults.h"
 #include "resolved_path.h"
 
 #include <cerrno>
@@ -64,10 +63,6 @@ ReadableFile::~ReadableFile() {
 std::ptrdiff_t ReadableFile::read(char* buffer, std::size_t capacity) {
     if (fd_ < 0)
         return -1;
-    if (const int fault = InjectedFault(FileCall::Read); fault != 0) {
-        readError_ = IoErrorFromErrno(fault);
-        return -1;
-    }
     const ssize_t count = RetryOnInterrupt([&] { return ::read(fd_, buffer, capacity); });
     if (count < 0)
         readError_ = IoErrorFromErrno(errno);

@@ -1,7 +1,6 @@
 #include "morvantide/saved_game_file.h"
 
 #include "carried_attributes.h"
-#include "file_faults.h"
 #include "morvantide/readable_file.h"
 #include "resolved_path.h"
 
@@ -52,12 +51,10 @@ std::string TemporaryName() {
 FileDescriptor CreateNamed(int folder, std::string& name, IoError& error) {
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         name = TemporaryName();
-        const int fd = FaultOr(FileCall::CreateTemporary, [&] {
-            return RetryOnInterrupt([&] {
-                return ::openat(folder, name.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                                kPrivate);
-            });
+        const int fd = RetryOnInterrupt([&] {
+            return ::openat(folder, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                            kPrivate);
         });
         if (fd >= 0)
             return FileDescriptor(fd);
@@ -72,10 +69,8 @@ FileDescriptor CreateNamed(int folder, std::string& name, IoError& error) {
 // A private file in the folder that has no name yet, so that nothing is left behind when the
 // save is cut short; nothing where the file system cannot make one.
 FileDescriptor CreateUnnamed(int folder) {
-    return FileDescriptor(FaultOr(FileCall::CreateUnnamed, [&] {
-        return RetryOnInterrupt(
-            [&] { return ::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, kPrivate); });
-    }));
+    return FileDescriptor(RetryOnInterrupt(
+        [&] { return ::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, kPrivate); }));
 }
 
 // Gives the unnamed file a short free name in its folder through /proc; false when that
@@ -85,9 +80,7 @@ bool NameUnnamed(int fd, int folder, std::string& name) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         name = TemporaryName();
-        if (FaultOr(FileCall::NameUnnamed, [&] {
-                return ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
-            }) == 0)
+        if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
         if (errno != EEXIST)
             break;
@@ -99,8 +92,6 @@ bool NameUnnamed(int fd, int folder, std::string& name) {
 IoError WriteAll(int fd, const std::string& bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
-        if (const int fault = InjectedFault(FileCall::Write); fault != 0)
-            return IoErrorFromErrno(fault);
         const ssize_t count = RetryOnInterrupt(
             [&] { return ::write(fd, bytes.data() + written, bytes.size() - written); });
         if (count < 0)
@@ -130,14 +121,13 @@ IoError CheckFolderFlags(int folder) {
 
 // The file the save replaces, opened without following a link and without effects (it is a
 // regular file) to read what it carries: for reading or, failing that, for writing, which
-// the process was found to be allowed. It must be the file that was looked at.
-FileDescriptor OpenOld(const ResolvedPath& target, IoError& error) {
+// the process was found to be allowed. It must be the file that was looked at; `info` gets
+// what it is now, so that a change its owner made meanwhile is what the new file carries.
+FileDescriptor OpenOld(const ResolvedPath& target, struct stat& info, IoError& error) {
     for (const int access : {O_RDONLY, O_WRONLY}) {
-        const int fd = FaultOr(FileCall::OpenOld, [&] {
-            return RetryOnInterrupt([&] {
-                return ::openat(target.folder.get(), target.name.c_str(),
-                                access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-            });
+        const int fd = RetryOnInterrupt([&] {
+            return ::openat(target.folder.get(), target.name.c_str(),
+                            access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         });
         if (fd < 0 && errno == EACCES)
             continue;
@@ -147,7 +137,6 @@ FileDescriptor OpenOld(const ResolvedPath& target, IoError& error) {
             return FileDescriptor();
         }
         FileDescriptor file(fd);
-        struct stat info {};
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == target.info.st_dev &&
             info.st_ino == target.info.st_ino)
             return file;
@@ -201,8 +190,7 @@ IoError WriteTemporary(int folder, bool tryUnnamed, const std::string& bytes,
         return error;
     if (const IoError error = carried.giveTo(file.get()); error != IoError::None)
         return error;
-    if (FaultOr(FileCall::Sync,
-                [&] { return RetryOnInterrupt([&] { return ::fsync(file.get()); }); }) != 0)
+    if (RetryOnInterrupt([&] { return ::fsync(file.get()); }) != 0)
         return IoErrorFromErrno(errno);
     if (unnamed && !NameUnnamed(file.get(), folder, temporary.name())) {
         namingFailed = true;
@@ -215,10 +203,7 @@ IoError WriteTemporary(int folder, bool tryUnnamed, const std::string& bytes,
 }
 
 int RenameOver(int folder, const std::string& from, const std::string& to) {
-    return FaultOr(FileCall::Rename, [&] {
-        return RetryOnInterrupt(
-            [&] { return ::renameat(folder, from.c_str(), folder, to.c_str()); });
-    });
+    return RetryOnInterrupt([&] { return ::renameat(folder, from.c_str(), folder, to.c_str()); });
 }
 
 // Once the new name is in place the save is done; syncing the folder makes the name survive
@@ -227,8 +212,7 @@ int RenameOver(int folder, const std::string& from, const std::string& to) {
 // folder at all (EINVAL) keeps names its own way. Any other failure, a file system turned
 // read-only by an error among them, is reported as a save whose folder was not synced.
 IoError SyncFolder(int folder, int file) {
-    int result = RetryOnInterrupt(
-        [&] { return FaultOr(FileCall::SyncFolder, [&] { return ::fsync(folder); }); });
+    int result = RetryOnInterrupt([&] { return ::fsync(folder); });
     if (result != 0 && errno == EBADF && file >= 0)
         result = RetryOnInterrupt([&] { return ::syncfs(file); });
     if (result == 0 || errno == EINVAL)
@@ -272,10 +256,11 @@ IoError WriteFileReplacing(const std::string& path, const std::string& bytes) {
         if (::faccessat(folder, target.name.c_str(), W_OK, AT_EACCESS) != 0)
             return OldFileError(folder, errno);
         IoError error;
-        const FileDescriptor old = OpenOld(target, error);
+        struct stat info {};
+        const FileDescriptor old = OpenOld(target, info, error);
         if (!old.isOpen())
             return error;
-        error = carried.readFrom(old.get(), target.info);
+        error = carried.readFrom(old.get(), info);
         if (error != IoError::None)
             return error;
     } else {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "file_faults.h"
 #include "morvantide/instance_lock.h"
 #include "morvantide/settings_file.h"
 
@@ -11,7 +10,7 @@
 namespace morvantide {
 
 // The tests' one way into the platform library besides its public face: the lock's file, folder
-// and release, and settings read from a text. The file-fault hook comes with it.
+// and release, and settings read from a text.
 class PlatformTestSeam {
 public:
     static const std::string& lockPath(const InstanceLock& lock) { return lock.path(); }
