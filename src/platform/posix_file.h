@@ -21,6 +21,12 @@ public:
     int get() const { return fd_; }
     bool isOpen() const { return fd_ >= 0; }
     void reset(int fd = -1);
+    // Hands the descriptor over: it is no longer closed here.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now and returns close(2)'s result: a delayed write error can surface here.
     int close();
 
