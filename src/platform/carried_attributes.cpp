@@ -18,7 +18,7 @@ constexpr const char* kAccessAcl = "system.posix_acl_access";
 constexpr const char* kDefaultAcl = "system.posix_acl_default";
 
 // Integrity hashes and signatures of the old contents: wrong for the new ones, never carried.
-bool DescribesContents(const std::string& name) {
+[[nodiscard]] bool DescribesContents(const std::string& name) {
     return name == "security.ima" || name == "security.evm";
 }
 
@@ -41,7 +41,7 @@ template <typename Get> bool ReadWhole(std::string& buffer, Get get) {
 }
 
 // The names of the file's extended attributes; none where the file system has none.
-bool ListAttributes(int fd, std::vector<std::string>& names) {
+[[nodiscard]] bool ListAttributes(int fd, std::vector<std::string>& names) {
     std::string list;
     if (!ReadWhole(list,
                    [fd](char* buffer, std::size_t size) { return ::flistxattr(fd, buffer, size); }))
@@ -54,7 +54,7 @@ bool ListAttributes(int fd, std::vector<std::string>& names) {
     return true;
 }
 
-bool ReadAttribute(int fd, const std::string& name, std::string& value) {
+[[nodiscard]] bool ReadAttribute(int fd, const std::string& name, std::string& value) {
     return ReadWhole(value, [&](char* buffer, std::size_t size) {
         return ::fgetxattr(fd, name.c_str(), buffer, size);
     });
@@ -62,7 +62,7 @@ bool ReadAttribute(int fd, const std::string& name, std::string& value) {
 
 // The umask, read without changing it: setting it and back, even for a moment, could give a
 // file that another thread makes meanwhile the wrong mode. Nothing without /proc.
-std::optional<mode_t> CurrentUmask() {
+[[nodiscard]] std::optional<mode_t> CurrentUmask() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("Umask:"))
@@ -73,11 +73,10 @@ std::optional<mode_t> CurrentUmask() {
 
 // Whether the folder has a default ACL, asked through /proc for a folder opened only to be
 // searched; nothing when that cannot be known.
-std::optional<bool> HasDefaultAcl(int folder) {
+[[nodiscard]] std::optional<bool> HasDefaultAcl(int folder) {
     ssize_t size = ::fgetxattr(folder, kDefaultAcl, nullptr, 0);
     if (size < 0 && errno == EBADF) {
-        const std::string path = "/proc/self/fd/" + std::to_string(folder);
-        size = ::getxattr(path.c_str(), kDefaultAcl, nullptr, 0);
+        size = ::getxattr(ProcPathOf(folder).c_str(), kDefaultAcl, nullptr, 0);
     }
     if (size >= 0)
         return true;
@@ -91,8 +90,8 @@ std::optional<bool> HasDefaultAcl(int folder) {
 // exactly as any program's file there would. Where the file system makes no unnamed files,
 // the umask tells, unless a default ACL would decide; when neither can be known the file is
 // made private.
-mode_t PlainCreateMode(int folder) {
-    const FileDescriptor probe(::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
+[[nodiscard]] mode_t PlainCreateMode(int folder) {
+    const FileDescriptor probe = CreateUnnamed(folder, 0666);
     struct stat info {};
     if (probe.isOpen() && ::fstat(probe.get(), &info) == 0)
         return info.st_mode & 0777;
@@ -104,7 +103,7 @@ mode_t PlainCreateMode(int folder) {
 
 // Why something could not be carried. In a user namespace an owner, group or ACL entry that
 // it cannot name gives EINVAL: the new file may not have it, as EPERM says elsewhere.
-IoError CarryError(int errnoValue) {
+[[nodiscard]] IoError CarryError(int errnoValue) {
     return errnoValue == EINVAL ? IoError::FileAccessDenied : IoErrorFromErrno(errnoValue);
 }
 

@@ -41,7 +41,7 @@ void WarnNoLock(const std::string& why) {
 // only) when missing and `make`; kept only when it is a folder of this user's that nobody else
 // may write into (`others` are the permission bits group and others may not have). The open
 // folder is checked, not its name, so it cannot be swapped meanwhile.
-FileDescriptor OpenOwnFolder(const std::string& path, bool make, mode_t others) {
+[[nodiscard]] FileDescriptor OpenOwnFolder(const std::string& path, bool make, mode_t others) {
     ResolvedPath target;
     if (ResolvePath(path, target) != IoError::None || (!target.exists && !make))
         return FileDescriptor();
@@ -58,7 +58,7 @@ FileDescriptor OpenOwnFolder(const std::string& path, bool make, mode_t others) 
 }
 
 // An absolute path from the environment without the slashes at its end, else empty.
-std::string AbsoluteVariable(const char* name) {
+[[nodiscard]] std::string AbsoluteVariable(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr || value[0] != '/')
         return {};
@@ -68,7 +68,7 @@ std::string AbsoluteVariable(const char* name) {
     return path;
 }
 
-std::string HomeFolderPath() {
+[[nodiscard]] std::string HomeFolderPath() {
     std::string home = AbsoluteVariable("HOME");
     if (home.empty()) {
         if (const passwd* entry = ::getpwuid(::geteuid());
@@ -82,7 +82,7 @@ std::string HomeFolderPath() {
 // have made it first: the home and ".cache" must be the user's own and writable by nobody
 // else, or no lock is made. The lock's folder is this user's alone: made so, or made so again
 // when its mode was widened.
-FileDescriptor OpenHomeLockFolder(std::string& path) {
+[[nodiscard]] FileDescriptor OpenHomeLockFolder(std::string& path) {
     const std::string home = HomeFolderPath();
     if (home.empty() || !OpenOwnFolder(home, false, kOthersWrite).isOpen() ||
         !OpenOwnFolder(home + "/.cache", true, kOthersWrite).isOpen())
@@ -98,7 +98,7 @@ FileDescriptor OpenHomeLockFolder(std::string& path) {
 }
 
 // The runtime folder when it is a private folder of this user's, else the home's.
-FileDescriptor OpenLockFolder(std::string& path) {
+[[nodiscard]] FileDescriptor OpenLockFolder(std::string& path) {
     path = AbsoluteVariable("XDG_RUNTIME_DIR");
     if (!path.empty()) {
         FileDescriptor folder = OpenOwnFolder(path, false, kOthersAll);
@@ -112,7 +112,7 @@ FileDescriptor OpenLockFolder(std::string& path) {
 // too: a file system that locks through the network (NFS) grants an exclusive lock only on
 // such a descriptor. Opening never waits, so a named pipe in its place is refused like
 // anything else that is not a regular file.
-int OpenLockFile(int folder, const std::string& name) {
+[[nodiscard]] int OpenLockFile(int folder, const std::string& name) {
     const int fd = ::openat(folder, name.c_str(),
                             O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
                             S_IRUSR | S_IWUSR);
@@ -127,7 +127,7 @@ int OpenLockFile(int folder, const std::string& name) {
     return fd;
 }
 
-bool TakeGate(int gate) {
+[[nodiscard]] bool TakeGate(int gate) {
     const auto deadline = std::chrono::steady_clock::now() + kGateWait;
     while (LockFile(gate, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)

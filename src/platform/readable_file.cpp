@@ -8,14 +8,6 @@
 
 namespace morvantide {
 
-namespace {
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-} // namespace
-
 ReadableFile::ReadableFile(const std::string& path) {
     if (path.empty()) {
         error_ = IoError::FileNotFound;

@@ -34,21 +34,26 @@ mode_t ModeOf(const fs::path& path) {
 // Each test gets its own runtime, home and temporary folders, so it never meets a running
 // copy of the program or another test.
 class InstanceLockTest : public ::testing::Test {
+public:
+    fs::path fallback() const { return home / ".cache" / "morvantide"; }
+
+    fs::path base, runtime, home, temporary;
+
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "instance-lock-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base_ = pattern;
-        runtime_ = base_ / "runtime";
-        home_ = base_ / "home";
-        temporary_ = base_ / "tmp";
-        for (const fs::path& folder : {runtime_, home_, temporary_}) {
+        base = pattern;
+        runtime = base / "runtime";
+        home = base / "home";
+        temporary = base / "tmp";
+        for (const fs::path& folder : {runtime, home, temporary}) {
             fs::create_directory(folder);
             fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
         }
-        fs::permissions(temporary_, fs::perms::all | fs::perms::sticky_bit);
+        fs::permissions(temporary, fs::perms::all | fs::perms::sticky_bit);
         for (const auto& [name, value] :
-             {std::pair{"XDG_RUNTIME_DIR", runtime_}, {"HOME", home_}, {"TMPDIR", temporary_}}) {
+             {std::pair{"XDG_RUNTIME_DIR", runtime}, {"HOME", home}, {"TMPDIR", temporary}}) {
             saveVariable(name);
             ::setenv(name, value.c_str(), 1);
         }
@@ -62,13 +67,9 @@ protected:
                 ::unsetenv(name.c_str());
         }
         std::error_code ignored;
-        fs::permissions(base_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(base_, ignored);
+        fs::permissions(base, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(base, ignored);
     }
-
-    fs::path fallback() const { return home_ / ".cache" / "morvantide"; }
-
-    fs::path base_, runtime_, home_, temporary_;
 
 private:
     void saveVariable(const char* name) {
@@ -81,32 +82,13 @@ private:
 
 // --- Which folder holds the lock ----------------------------------------------------------
 
-enum class Arrangement {
-    PrivateRuntime,
-    RuntimeGroupReadable,
-    RuntimeWorldWritable,
-    RuntimeRelative,
-    RuntimeUnset,
-    RuntimeAsOwnLink,
-    RuntimeIsAFile,
-    CacheAsOwnLinkToAnotherDisk,
-    LockFolderOwnLink,
-    LockFolderReadableByOthers,
-    LockFolderWritableByAll,
-    LockFolderIsAFile,
-    LockFolderOfAnotherUser,
-    PipeAsLockFile,
-    CacheOpenToOthers,
-    HomeOfAnotherUser,
-};
-
 // Where the lock's files are expected: in the runtime folder, in the home's ".cache/
-// morvantide", in the folder "elsewhere" that a link leads to, or nowhere.
+// morvantide", in the folder that the link "elsewhere" leads to, or nowhere.
 enum class Where { Runtime, Home, Elsewhere, Nowhere };
 
 struct FolderCase {
     const char* name;
-    Arrangement arrangement;
+    void (*arrange)(const InstanceLockTest& test);
     Where where;
 };
 
@@ -114,94 +96,119 @@ void PrintTo(const FolderCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+void MakeFolder(const fs::path& folder, fs::perms perms) {
+    fs::create_directories(folder);
+    fs::permissions(folder, perms, fs::perm_options::replace);
+}
+
+constexpr fs::perms kReadable = fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec;
+
+// No runtime folder, and a private ".cache" in the home.
+void HomeOnly(const InstanceLockTest& t) {
+    ::unsetenv("XDG_RUNTIME_DIR");
+    MakeFolder(t.home / ".cache", fs::perms::owner_all);
+}
+
+using T = const InstanceLockTest&;
+const FolderCase kFolderCases[] = {
+    {"PrivateRuntime", [](T) {}, Where::Runtime},
+    {"RuntimeGroupReadable",
+     [](T t) { fs::permissions(t.runtime, kReadable & ~fs::perms::others_all); }, Where::Home},
+    {"RuntimeWorldWritable",
+     [](T t) { fs::permissions(t.runtime, fs::perms::all | fs::perms::sticky_bit); }, Where::Home},
+    {"RuntimeRelative", [](T) { ::setenv("XDG_RUNTIME_DIR", "runtime", 1); }, Where::Home},
+    // Whatever anybody made in the shared temporary folder has no say.
+    {"RuntimeUnset",
+     [](T t) {
+         ::unsetenv("XDG_RUNTIME_DIR");
+         MakeFolder(t.temporary / ("morvantide-" + std::to_string(::geteuid())), fs::perms::all);
+     },
+     Where::Home},
+    {"RuntimeAsOwnLink",
+     [](T t) {
+         fs::create_directory_symlink(t.runtime, t.base / "link");
+         ::setenv("XDG_RUNTIME_DIR", (t.base / "link/").c_str(), 1);
+     },
+     Where::Runtime},
+    {"RuntimeIsAFile",
+     [](T t) {
+         fs::remove(t.runtime);
+         std::ofstream(t.runtime.string());
+     },
+     Where::Home},
+    // Moved to another disk: ".cache" is a link to a folder that others may read.
+    {"CacheAsOwnLinkToAnotherDisk",
+     [](T t) {
+         HomeOnly(t);
+         fs::remove(t.home / ".cache");
+         MakeFolder(t.base / "disk", kReadable);
+         fs::create_directory_symlink(t.base / "disk", t.home / ".cache");
+         fs::create_directory_symlink(t.base / "disk" / "morvantide", t.base / "elsewhere");
+     },
+     Where::Elsewhere},
+    {"LockFolderOwnLink",
+     [](T t) {
+         HomeOnly(t);
+         MakeFolder(t.base / "elsewhere", fs::perms::owner_all);
+         fs::create_directory_symlink(t.base / "elsewhere", t.fallback());
+     },
+     Where::Elsewhere},
+    {"LockFolderReadableByOthersMadePrivate",
+     [](T t) {
+         HomeOnly(t);
+         MakeFolder(t.fallback(), kReadable);
+     },
+     Where::Home},
+    {"LockFolderWritableByAllMadePrivate",
+     [](T t) {
+         HomeOnly(t);
+         MakeFolder(t.fallback(), fs::perms::all);
+     },
+     Where::Home},
+    {"LockFolderIsAFile",
+     [](T t) {
+         HomeOnly(t);
+         std::ofstream(t.fallback().string());
+     },
+     Where::Nowhere},
+    {"LockFolderOfAnotherUser",
+     [](T t) {
+         HomeOnly(t);
+         MakeFolder(t.fallback(), fs::perms::owner_all);
+         ASSERT_EQ(::chown(t.fallback().c_str(), 65534, 65534), 0);
+     },
+     Where::Nowhere},
+    // The folder is fine, but opening a pipe would wait for its other end forever.
+    {"PipeAsLockFile",
+     [](T t) {
+         HomeOnly(t);
+         MakeFolder(t.fallback(), fs::perms::owner_all);
+         ASSERT_EQ(::mkfifo((t.fallback() / (std::string(kName) + ".lock")).c_str(), 0600), 0);
+     },
+     Where::Nowhere},
+    {"CacheOpenToOthers",
+     [](T t) {
+         HomeOnly(t);
+         fs::permissions(t.home / ".cache", fs::perms::all);
+     },
+     Where::Nowhere},
+    {"HomeOfAnotherUser",
+     [](T t) {
+         HomeOnly(t);
+         ASSERT_EQ(::chown(t.home.c_str(), 65534, 65534), 0);
+     },
+     Where::Nowhere},
+};
+
 class LockFolderTest : public InstanceLockTest, public ::testing::WithParamInterface<FolderCase> {
 protected:
-    void arrange(Arrangement arrangement) {
-        const fs::path cache = home_ / ".cache";
-        const fs::path elsewhere = base_ / "elsewhere";
-        const auto makeFolder = [](const fs::path& folder, fs::perms perms) {
-            fs::create_directories(folder);
-            fs::permissions(folder, perms, fs::perm_options::replace);
-        };
-        if (arrangement >= Arrangement::CacheAsOwnLinkToAnotherDisk) {
-            ::unsetenv("XDG_RUNTIME_DIR");
-            makeFolder(cache, fs::perms::owner_all);
-        }
-        const fs::perms readable = fs::perms::owner_all | fs::perms::group_read |
-                                   fs::perms::group_exec | fs::perms::others_read |
-                                   fs::perms::others_exec;
-        switch (arrangement) {
-        case Arrangement::PrivateRuntime:
-            break;
-        case Arrangement::RuntimeGroupReadable:
-            fs::permissions(runtime_,
-                            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-            break;
-        case Arrangement::RuntimeWorldWritable:
-            fs::permissions(runtime_, fs::perms::all | fs::perms::sticky_bit);
-            break;
-        case Arrangement::RuntimeRelative:
-            ::setenv("XDG_RUNTIME_DIR", "runtime", 1);
-            break;
-        case Arrangement::RuntimeUnset: {
-            ::unsetenv("XDG_RUNTIME_DIR");
-            // Whatever anybody made in the shared temporary folder has no say.
-            const fs::path planted = temporary_ / ("morvantide-" + std::to_string(::geteuid()));
-            makeFolder(planted, fs::perms::all);
-            break;
-        }
-        case Arrangement::RuntimeAsOwnLink:
-            fs::create_directory_symlink(runtime_, base_ / "link");
-            ::setenv("XDG_RUNTIME_DIR", (base_ / "link/").c_str(), 1);
-            break;
-        case Arrangement::RuntimeIsAFile:
-            fs::remove(runtime_);
-            std::ofstream(runtime_.string());
-            break;
-        case Arrangement::CacheAsOwnLinkToAnotherDisk:
-            // Moved to another disk: ".cache" is a link to a folder that others may read.
-            fs::remove(cache);
-            makeFolder(base_ / "disk" / "cache", readable);
-            fs::create_directory_symlink(base_ / "disk" / "cache", cache);
-            fs::create_directory_symlink(base_ / "disk" / "cache" / "morvantide", elsewhere);
-            // ("elsewhere" names the folder the lock is expected in.)
-            break;
-        case Arrangement::LockFolderOwnLink:
-            makeFolder(elsewhere, fs::perms::owner_all);
-            fs::create_directory_symlink(elsewhere, fallback());
-            break;
-        case Arrangement::LockFolderReadableByOthers:
-            makeFolder(fallback(), readable);
-            break;
-        case Arrangement::LockFolderWritableByAll:
-            makeFolder(fallback(), fs::perms::all);
-            break;
-        case Arrangement::LockFolderIsAFile:
-            std::ofstream(fallback().string());
-            break;
-        case Arrangement::LockFolderOfAnotherUser:
-            makeFolder(fallback(), fs::perms::owner_all);
-            ASSERT_EQ(::chown(fallback().c_str(), 65534, 65534), 0);
-            break;
-        case Arrangement::PipeAsLockFile:
-            // The folder is fine, but opening a pipe would wait for its other end forever.
-            makeFolder(fallback(), fs::perms::owner_all);
-            ASSERT_EQ(::mkfifo((fallback() / (std::string(kName) + ".lock")).c_str(), 0600), 0);
-            break;
-        case Arrangement::CacheOpenToOthers:
-            fs::permissions(cache, fs::perms::all, fs::perm_options::replace);
-            break;
-        case Arrangement::HomeOfAnotherUser:
-            ASSERT_EQ(::chown(home_.c_str(), 65534, 65534), 0);
-            break;
-        }
-    }
-
     // The folders under the test's own that hold a lock file (links are not followed, a pipe
     // is no lock file).
     std::vector<fs::path> lockFiles() const {
         std::vector<fs::path> found;
-        for (const auto& item : fs::recursive_directory_iterator(base_)) {
+        for (const auto& item : fs::recursive_directory_iterator(base)) {
             if (item.path().filename() == std::string(kName) + ".lock" && item.is_regular_file())
                 found.push_back(fs::canonical(item.path().parent_path()));
         }
@@ -211,17 +218,13 @@ protected:
 
 TEST_P(LockFolderTest, IsAPrivateFolderOfTheUsersOwn) {
     const FolderCase& c = GetParam();
-    if (::geteuid() != 0 && (c.arrangement == Arrangement::LockFolderOfAnotherUser ||
-                             c.arrangement == Arrangement::HomeOfAnotherUser))
+    if (::geteuid() != 0 && std::string(c.name).ends_with("OfAnotherUser"))
         GTEST_SKIP() << "only root can give a folder to another user";
-    arrange(c.arrangement);
+    c.arrange(*this);
     testing::internal::CaptureStderr();
-    InstanceLock lock(kName);
+    const InstanceLock lock(kName);
     const std::string warning = testing::internal::GetCapturedStderr();
 
-    const fs::path folder = c.where == Where::Runtime ? runtime_
-                            : c.where == Where::Home  ? fallback()
-                                                      : base_ / "elsewhere";
     if (c.where == Where::Nowhere) {
         EXPECT_FALSE(lock.isHeld());
         EXPECT_FALSE(lock.alreadyExisted());
@@ -230,38 +233,20 @@ TEST_P(LockFolderTest, IsAPrivateFolderOfTheUsersOwn) {
         EXPECT_NE(warning.find("would not be noticed"), std::string::npos) << warning;
         return;
     }
+    const fs::path folder = c.where == Where::Runtime ? runtime
+                            : c.where == Where::Home  ? fallback()
+                                                      : fs::canonical(base / "elsewhere");
     ASSERT_TRUE(lock.isHeld());
     EXPECT_EQ(warning, "");
     EXPECT_EQ(lockFiles(), std::vector{fs::canonical(folder)});
     EXPECT_EQ(ModeOf(folder / (std::string(kName) + ".lock")) & 0777, 0600u);
     if (c.where != Where::Runtime) {
-        EXPECT_EQ(ModeOf(fs::canonical(folder)) & 07777, 0700u);
+        EXPECT_EQ(ModeOf(folder) & 07777, 0700u);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, LockFolderTest,
-    ::testing::Values(
-        FolderCase{"PrivateRuntime", Arrangement::PrivateRuntime, Where::Runtime},
-        FolderCase{"RuntimeGroupReadable", Arrangement::RuntimeGroupReadable, Where::Home},
-        FolderCase{"RuntimeWorldWritable", Arrangement::RuntimeWorldWritable, Where::Home},
-        FolderCase{"RuntimeRelative", Arrangement::RuntimeRelative, Where::Home},
-        FolderCase{"RuntimeUnset", Arrangement::RuntimeUnset, Where::Home},
-        FolderCase{"RuntimeAsOwnLink", Arrangement::RuntimeAsOwnLink, Where::Runtime},
-        FolderCase{"RuntimeIsAFile", Arrangement::RuntimeIsAFile, Where::Home},
-        FolderCase{"CacheAsOwnLinkToAnotherDisk", Arrangement::CacheAsOwnLinkToAnotherDisk,
-                   Where::Elsewhere},
-        FolderCase{"LockFolderOwnLink", Arrangement::LockFolderOwnLink, Where::Elsewhere},
-        FolderCase{"LockFolderReadableByOthersMadePrivate", Arrangement::LockFolderReadableByOthers,
-                   Where::Home},
-        FolderCase{"LockFolderWritableByAllMadePrivate", Arrangement::LockFolderWritableByAll,
-                   Where::Home},
-        FolderCase{"LockFolderIsAFile", Arrangement::LockFolderIsAFile, Where::Nowhere},
-        FolderCase{"LockFolderOfAnotherUser", Arrangement::LockFolderOfAnotherUser, Where::Nowhere},
-        FolderCase{"PipeAsLockFile", Arrangement::PipeAsLockFile, Where::Nowhere},
-        FolderCase{"CacheOpenToOthers", Arrangement::CacheOpenToOthers, Where::Nowhere},
-        FolderCase{"HomeOfAnotherUser", Arrangement::HomeOfAnotherUser, Where::Nowhere}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, LockFolderTest, ::testing::ValuesIn(kFolderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- A file system that locks its own way ----------------------------------------------------
 

@@ -345,7 +345,7 @@ std::string RunInChild(const FileCase& c, Command command, Sandbox& sandbox) {
         std::string path = sandbox.at(c.path).string();
         if (c.pathBytes > 0)
             path.insert(sandbox.root().string().size(), c.pathBytes - path.size(), '/');
-        const IoError error = command == Command::Save ? WriteFileReplacing(path, kNew)
+        const IoError error = command == Command::Save ? WriteSavedGameFile(path, kNew)
                                                        : ReadSavedGameFile(path).error;
         SetFileFaultHook(nullptr);
         const std::string text = error == IoError::None ? "" : IoErrorMessage(error) + ".";

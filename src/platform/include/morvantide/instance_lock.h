@@ -21,9 +21,9 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     // False when the lock could not be made at all; the caller then counts as the first holder.
-    bool isHeld() const { return fd_ >= 0; }
+    [[nodiscard]] bool isHeld() const { return fd_ >= 0; }
     // Another process held the name when this one took it.
-    bool alreadyExisted() const { return alreadyExisted_; }
+    [[nodiscard]] bool alreadyExisted() const { return alreadyExisted_; }
 
 private:
     int fd_ = -1;
