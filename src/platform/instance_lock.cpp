@@ -37,10 +37,19 @@ void WarnNoLock(const std::string& why) {
                  why.c_str());
 }
 
+// The open folder when it is a folder of this user's that nobody else may write into (`others`
+// are the permission bits group and others may not have), else nothing. The open folder is
+// checked, not its name, so it cannot be swapped meanwhile.
+[[nodiscard]] FileDescriptor KeepIfOwn(FileDescriptor folder, mode_t others) {
+    struct stat info {};
+    if (!folder.isOpen() || ::fstat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & others) != 0)
+        return FileDescriptor();
+    return folder;
+}
+
 // The folder `path` leads to, its links followed as a save follows them, made (for this user
-// only) when missing and `make`; kept only when it is a folder of this user's that nobody else
-// may write into (`others` are the permission bits group and others may not have). The open
-// folder is checked, not its name, so it cannot be swapped meanwhile.
+// only) when missing and `make`, and kept as KeepIfOwn keeps it.
 [[nodiscard]] FileDescriptor OpenOwnFolder(const std::string& path, bool make, mode_t others) {
     ResolvedPath target;
     if (ResolvePath(path, target) != IoError::None || (!target.exists && !make))
@@ -48,13 +57,9 @@ void WarnNoLock(const std::string& why) {
     const int parent = target.folder.get();
     if (!target.exists && ::mkdirat(parent, target.name.c_str(), S_IRWXU) != 0 && errno != EEXIST)
         return FileDescriptor();
-    FileDescriptor folder(
-        ::openat(parent, target.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info {};
-    if (!folder.isOpen() || ::fstat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::geteuid() || (info.st_mode & others) != 0)
-        return FileDescriptor();
-    return folder;
+    return KeepIfOwn(FileDescriptor(::openat(parent, target.name.c_str(),
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
+                     others);
 }
 
 // An absolute path from the environment without the slashes at its end, else empty.
@@ -83,8 +88,12 @@ void WarnNoLock(const std::string& why) {
 // else, or no lock is made. The lock's folder is this user's alone: made so, or made so again
 // when its mode was widened.
 [[nodiscard]] FileDescriptor OpenHomeLockFolder(std::string& path) {
+    // The home is the user's own choice, "/" among them: it is opened as the kernel opens it.
     const std::string home = HomeFolderPath();
-    if (home.empty() || !OpenOwnFolder(home, false, kOthersWrite).isOpen() ||
+    if (home.empty() ||
+        !KeepIfOwn(FileDescriptor(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+                   kOthersWrite)
+             .isOpen() ||
         !OpenOwnFolder(home + "/.cache", true, kOthersWrite).isOpen())
         return FileDescriptor();
     path = home + "/.cache/morvantide";
