@@ -281,7 +281,7 @@ void MainWindow::save() {
         return;
     saveDialogLastName_ = chosen;
     const std::string path = SavedGameFileName(chosen.toStdString());
-    const IoError error = WriteFileReplacing(path, game_.savedText());
+    const IoError error = WriteSavedGameFile(path, game_.savedText());
     if (error != IoError::None) {
         dialogs_.showFileError(this,
                                QString::fromStdString(IoErrorMessage(error)) + QLatin1Char('.'));

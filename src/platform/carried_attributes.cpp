@@ -1,6 +1,5 @@
 #include "carried_attributes.h"
 
-#include "file_faults.h"
 #include "posix_file.h"
 
 #include <algorithm>
@@ -19,7 +18,7 @@ constexpr const char* kAccessAcl = "system.posix_acl_access";
 constexpr const char* kDefaultAcl = "system.posix_acl_default";
 
 // Integrity hashes and signatures of the old contents: wrong for the new ones, never carried.
-bool DescribesContents(const std::string& name) {
+[[nodiscard]] bool DescribesContents(const std::string& name) {
     return name == "security.ima" || name == "security.evm";
 }
 
@@ -42,7 +41,7 @@ template <typename Get> bool ReadWhole(std::string& buffer, Get get) {
 }
 
 // The names of the file's extended attributes; none where the file system has none.
-bool ListAttributes(int fd, std::vector<std::string>& names) {
+[[nodiscard]] bool ListAttributes(int fd, std::vector<std::string>& names) {
     std::string list;
     if (!ReadWhole(list,
                    [fd](char* buffer, std::size_t size) { return ::flistxattr(fd, buffer, size); }))
@@ -55,7 +54,7 @@ bool ListAttributes(int fd, std::vector<std::string>& names) {
     return true;
 }
 
-bool ReadAttribute(int fd, const std::string& name, std::string& value) {
+[[nodiscard]] bool ReadAttribute(int fd, const std::string& name, std::string& value) {
     return ReadWhole(value, [&](char* buffer, std::size_t size) {
         return ::fgetxattr(fd, name.c_str(), buffer, size);
     });
@@ -63,7 +62,7 @@ bool ReadAttribute(int fd, const std::string& name, std::string& value) {
 
 // The umask, read without changing it: setting it and back, even for a moment, could give a
 // file that another thread makes meanwhile the wrong mode. Nothing without /proc.
-std::optional<mode_t> CurrentUmask() {
+[[nodiscard]] std::optional<mode_t> CurrentUmask() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("Umask:"))
@@ -74,11 +73,10 @@ std::optional<mode_t> CurrentUmask() {
 
 // Whether the folder has a default ACL, asked through /proc for a folder opened only to be
 // searched; nothing when that cannot be known.
-std::optional<bool> HasDefaultAcl(int folder) {
+[[nodiscard]] std::optional<bool> HasDefaultAcl(int folder) {
     ssize_t size = ::fgetxattr(folder, kDefaultAcl, nullptr, 0);
     if (size < 0 && errno == EBADF) {
-        const std::string path = "/proc/self/fd/" + std::to_string(folder);
-        size = ::getxattr(path.c_str(), kDefaultAcl, nullptr, 0);
+        size = ::getxattr(ProcPathOf(folder).c_str(), kDefaultAcl, nullptr, 0);
     }
     if (size >= 0)
         return true;
@@ -92,10 +90,8 @@ std::optional<bool> HasDefaultAcl(int folder) {
 // exactly as any program's file there would. Where the file system makes no unnamed files,
 // the umask tells, unless a default ACL would decide; when neither can be known the file is
 // made private.
-mode_t PlainCreateMode(int folder) {
-    const FileDescriptor probe(FaultOr(FileCall::CreateUnnamed, [&] {
-        return ::openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-    }));
+[[nodiscard]] mode_t PlainCreateMode(int folder) {
+    const FileDescriptor probe = CreateUnnamed(folder, 0666);
     struct stat info {};
     if (probe.isOpen() && ::fstat(probe.get(), &info) == 0)
         return info.st_mode & 0777;
@@ -103,6 +99,12 @@ mode_t PlainCreateMode(int folder) {
     if (mask && HasDefaultAcl(folder) == false)
         return 0666 & ~*mask;
     return S_IRUSR | S_IWUSR;
+}
+
+// Why something could not be carried. In a user namespace an owner, group or ACL entry that
+// it cannot name gives EINVAL: the new file may not have it, as EPERM says elsewhere.
+[[nodiscard]] IoError CarryError(int errnoValue) {
+    return errnoValue == EINVAL ? IoError::FileAccessDenied : IoErrorFromErrno(errnoValue);
 }
 
 } // namespace
@@ -144,12 +146,14 @@ IoError CarriedAttributes::giveTo(int fd) const {
 }
 
 IoError CarriedAttributes::giveOwner(int fd) const {
-    if (FaultOr(FileCall::GiveOwner, [&] { return ::fchown(fd, uid_, gid_); }) == 0)
+    if (::fchown(fd, uid_, gid_) == 0)
         return IoError::None;
     // The owner is never given up: a file that cannot go back to its owner is not replaced,
-    // whatever the reason (another user's file, a quota that root's chown runs into).
-    if (errno != EPERM || uid_ != ::geteuid())
-        return IoErrorFromErrno(errno);
+    // whatever the reason (another user's file, a quota that root's chown runs into, an owner
+    // that a user namespace cannot name: EINVAL).
+    const int cause = errno;
+    if ((cause != EPERM && cause != EINVAL) || uid_ != ::geteuid())
+        return CarryError(cause);
     // The owner saves a file whose group is not one of theirs, so the new file keeps the group
     // it was made with. Then the old group's members fall to the others' permissions and the
     // new group's rise to the group's: nobody gains only where both are the same. With an ACL
@@ -183,11 +187,9 @@ IoError CarriedAttributes::giveAttributes(int fd) const {
     // Every attribute goes along or the save is refused: one left behind could have limited
     // who may use the file, or meant something to the user.
     for (const Attribute& attribute : attributes_) {
-        if (FaultOr(FileCall::SetAttribute, [&] {
-                return ::fsetxattr(fd, attribute.name.c_str(), attribute.value.data(),
-                                   attribute.value.size(), 0);
-            }) != 0)
-            return IoErrorFromErrno(errno);
+        if (::fsetxattr(fd, attribute.name.c_str(), attribute.value.data(), attribute.value.size(),
+                        0) != 0)
+            return CarryError(errno);
     }
     return IoError::None;
 }

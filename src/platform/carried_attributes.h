@@ -12,10 +12,11 @@ namespace morvantide {
 // what a plain create in its folder would give it.
 class CarriedAttributes {
 public:
-    // Those of the old file, open as `fd` and described by `info`: the permission bits with
+    // Those of the old file, open as `fd` and described by `info` (its fstat, so that what its
+    // owner changed a moment before is what is carried): the permission bits with
     // set-user-ID and set-group-ID, the owner, the group and the extended attributes, among
     // them its ACL. An attribute that cannot be read fails with its errno's cause.
-    IoError readFrom(int fd, const struct stat& info);
+    [[nodiscard]] IoError readFrom(int fd, const struct stat& info);
     // What a plain create in `folder` gives: the permission bits the kernel gives a new file
     // there (its default ACL, or 0666 less the umask), or 0600 when they cannot be known. The
     // kernel gives the rest (group, inherited ACL, security label) to any file made there.
@@ -25,9 +26,10 @@ public:
     // the owner and group first (a change of owner clears set-user-ID and file capabilities),
     // then exactly the old file's extended attributes, then the permission bits. Nothing is
     // left out: an owner that cannot be given back, or an attribute that cannot be set, fails
-    // with its errno's cause, and a group that cannot be given back with FileAccessDenied
-    // where the change could let anybody do more than before.
-    IoError giveTo(int fd) const;
+    // with its errno's cause (FileAccessDenied for an id a user namespace cannot name), and a
+    // group that cannot be given back with FileAccessDenied where the change could let
+    // anybody do more than before.
+    [[nodiscard]] IoError giveTo(int fd) const;
 
 private:
     struct Attribute {
@@ -35,9 +37,9 @@ private:
         std::string value;
     };
 
-    IoError giveOwner(int fd) const;
-    bool hasAccessAcl() const;
-    IoError giveAttributes(int fd) const;
+    [[nodiscard]] IoError giveOwner(int fd) const;
+    [[nodiscard]] bool hasAccessAcl() const;
+    [[nodiscard]] IoError giveAttributes(int fd) const;
 
     bool replacing_ = false;
     mode_t mode_ = 0;

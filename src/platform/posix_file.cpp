@@ -1,5 +1,6 @@
 #include "posix_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace morvantide {
@@ -24,12 +25,17 @@ int FileDescriptor::close() {
     return result;
 }
 
-PathParts SplitPath(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos)
-        return {".", std::string(path)};
-    return {slash == 0 ? "/" : std::string(path.substr(0, slash)),
-            std::string(path.substr(slash + 1))};
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string ProcPathOf(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+FileDescriptor CreateUnnamed(int folder, mode_t mode) {
+    return FileDescriptor(RetryOnInterrupt(
+        [&] { return ::openat(folder, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, mode); }));
 }
 
 } // namespace morvantide

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <string>
-#include <string_view>
+#include <sys/stat.h>
 
 namespace morvantide {
 
@@ -18,23 +18,31 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
-    int get() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
+    [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
     void reset(int fd = -1);
     // Closes now and returns close(2)'s result: a delayed write error can surface here.
-    int close();
+    [[nodiscard]] int close();
+    // Hands the descriptor over: it is no longer closed here.
+    [[nodiscard]] int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;
 };
 
-// A path cut at its last '/': the folder ("." when there is none) and the last part, which
-// is empty when the path ends with '/'.
-struct PathParts {
-    std::string folder;
-    std::string name;
-};
-PathParts SplitPath(std::string_view path);
+// Whether two descriptions are of the same file.
+[[nodiscard]] bool SameFile(const struct stat& a, const struct stat& b);
+
+// The name /proc gives the open file `fd`, which works even for a file that has none.
+[[nodiscard]] std::string ProcPathOf(int fd);
+
+// A new file without a name in `folder`, open for reading and writing, with the permission
+// bits a plain create with `mode` gets there; not open where the file system makes none.
+[[nodiscard]] FileDescriptor CreateUnnamed(int folder, mode_t mode);
 
 // Calls `call` again for as long as a signal interrupts it.
 template <typename Call> auto RetryOnInterrupt(Call call) {

@@ -1,6 +1,5 @@
 #include "morvantide/readable_file.h"
 
-#include "file_faults.h"
 #include "resolved_path.h"
 
 #include <cerrno>
@@ -8,14 +7,6 @@
 #include <unistd.h>
 
 namespace morvantide {
-
-namespace {
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-} // namespace
 
 ReadableFile::ReadableFile(const std::string& path) {
     if (path.empty()) {
@@ -64,10 +55,6 @@ ReadableFile::~ReadableFile() {
 std::ptrdiff_t ReadableFile::read(char* buffer, std::size_t capacity) {
     if (fd_ < 0)
         return -1;
-    if (const int fault = InjectedFault(FileCall::Read); fault != 0) {
-        readError_ = IoErrorFromErrno(fault);
-        return -1;
-    }
     const ssize_t count = RetryOnInterrupt([&] { return ::read(fd_, buffer, capacity); });
     if (count < 0)
         readError_ = IoErrorFromErrno(errno);

@@ -15,10 +15,6 @@ namespace {
 // As many links as the kernel follows in one path before it gives up with ELOOP.
 constexpr int kMaxLinks = 40;
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The names of a path from left to right; "." and empty names (from "//") are left out.
 void PushNames(std::string_view path, std::deque<std::string>& names) {
     std::deque<std::string> ahead;
@@ -35,7 +31,8 @@ void PushNames(std::string_view path, std::deque<std::string>& names) {
 // Opens the folder `name` in `folder` to look up names in, never through a link, and only
 // when it is still the folder `info` describes. A folder that may be searched but not read
 // is opened only for that; it cannot be synced then.
-FileDescriptor OpenFolder(int folder, const std::string& name, const struct stat& info) {
+[[nodiscard]] FileDescriptor OpenFolder(int folder, const std::string& name,
+                                        const struct stat& info) {
     int fd = RetryOnInterrupt([&] {
         return ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     });
@@ -53,7 +50,7 @@ FileDescriptor OpenFolder(int folder, const std::string& name, const struct stat
 // The kernel's rule for links in shared folders (fs.protected_symlinks): in a sticky folder
 // that everybody may write, only a link of this user or of the folder's owner is followed,
 // so nobody else can plant one that steers the file somewhere else.
-bool MayFollow(int folder, const struct stat& link) {
+[[nodiscard]] bool MayFollow(int folder, const struct stat& link) {
     if (link.st_uid == ::geteuid())
         return true;
     struct stat info {};
@@ -63,7 +60,7 @@ bool MayFollow(int folder, const struct stat& link) {
     return !shared || info.st_uid == link.st_uid;
 }
 
-IoError ReadLink(int folder, const std::string& name, std::string& destination) {
+[[nodiscard]] IoError ReadLink(int folder, const std::string& name, std::string& destination) {
     std::array<char, PATH_MAX + 1> link{};
     const ssize_t length = ::readlinkat(folder, name.c_str(), link.data(), link.size());
     if (length < 0)
@@ -75,12 +72,12 @@ IoError ReadLink(int folder, const std::string& name, std::string& destination) 
 }
 
 // A folder on the way that is missing or is no folder: the name cannot be a file's.
-IoError FolderOnTheWayError(int errnoValue) {
+[[nodiscard]] IoError FolderOnTheWayError(int errnoValue) {
     return (errnoValue == ENOENT || errnoValue == ENOTDIR) ? IoError::InvalidFilename
                                                            : IoErrorFromErrno(errnoValue);
 }
 
-FileDescriptor OpenStart(bool absolute) {
+[[nodiscard]] FileDescriptor OpenStart(bool absolute) {
     const char* start = absolute ? "/" : ".";
     struct stat info {};
     if (::stat(start, &info) != 0)

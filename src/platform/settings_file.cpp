@@ -2,8 +2,7 @@
 
 #include "morvantide/readable_file.h"
 #include "morvantide/settings.h"
-
-#include <utility>
+#include "settings_text.h"
 
 namespace morvantide {
 
@@ -39,7 +38,12 @@ SettingsFile::SettingsFile(const std::string& path) : text_(ReadBounded(path)) {
 
 std::optional<std::int32_t> SettingsFile::readInteger(std::string_view section,
                                                       std::string_view key) const {
-    const std::optional<std::string> value = ReadProfileString(text_, section, key);
+    return ReadSettingsInteger(text_, section, key);
+}
+
+std::optional<std::int32_t> ReadSettingsInteger(std::string_view text, std::string_view section,
+                                                std::string_view key) {
+    const std::optional<std::string> value = ReadProfileString(text, section, key);
     if (!value)
         return std::nullopt;
     return ParseProfileInteger(*value);

@@ -1,6 +1,6 @@
 #include "fuzz_check.h"
 #include "morvantide/settings.h"
-#include "platform_test_seam.h"
+#include "settings_text.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -96,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The settings give the integer the value's text holds, and nothing otherwise.
     const std::optional<std::int32_t> parsed = value ? ParseProfileInteger(*value) : std::nullopt;
-    FUZZ_CHECK(PlatformTestSeam::settingsFromText(std::string(ini)).readInteger(section, key) ==
-               parsed);
+    FUZZ_CHECK(ReadSettingsInteger(ini, section, key) == parsed);
 
     CheckInteger(ini);
     if (value)

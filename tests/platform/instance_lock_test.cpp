@@ -1,4 +1,5 @@
-#include "platform_test_seam.h"
+#include "morvantide/instance_lock.h"
+#include "system_call_faults.h"
 
 #include <algorithm>
 #include <array>
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -32,21 +34,26 @@ mode_t ModeOf(const fs::path& path) {
 // Each test gets its own runtime, home and temporary folders, so it never meets a running
 // copy of the program or another test.
 class InstanceLockTest : public ::testing::Test {
+public:
+    fs::path fallback() const { return home / ".cache" / "morvantide"; }
+
+    fs::path base, runtime, home, temporary;
+
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "instance-lock-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base_ = pattern;
-        runtime_ = base_ / "runtime";
-        home_ = base_ / "home";
-        temporary_ = base_ / "tmp";
-        for (const fs::path& folder : {runtime_, home_, temporary_}) {
+        base = pattern;
+        runtime = base / "runtime";
+        home = base / "home";
+        temporary = base / "tmp";
+        for (const fs::path& folder : {runtime, home, temporary}) {
             fs::create_directory(folder);
             fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
         }
-        fs::permissions(temporary_, fs::perms::all | fs::perms::sticky_bit);
+        fs::permissions(temporary, fs::perms::all | fs::perms::sticky_bit);
         for (const auto& [name, value] :
-             {std::pair{"XDG_RUNTIME_DIR", runtime_}, {"HOME", home_}, {"TMPDIR", temporary_}}) {
+             {std::pair{"XDG_RUNTIME_DIR", runtime}, {"HOME", home}, {"TMPDIR", temporary}}) {
             saveVariable(name);
             ::setenv(name, value.c_str(), 1);
         }
@@ -60,13 +67,9 @@ protected:
                 ::unsetenv(name.c_str());
         }
         std::error_code ignored;
-        fs::permissions(base_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(base_, ignored);
+        fs::permissions(base, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(base, ignored);
     }
-
-    fs::path fallback() const { return home_ / ".cache" / "morvantide"; }
-
-    fs::path base_, runtime_, home_, temporary_;
 
 private:
     void saveVariable(const char* name) {
@@ -79,181 +82,220 @@ private:
 
 // --- Which folder holds the lock ----------------------------------------------------------
 
-enum class Runtime { Private, GroupReadable, WorldWritable, Relative, Unset, Symlink, File };
+// Where the lock's files are expected: in the runtime folder, in the home's ".cache/
+// morvantide", in the folder that the link "elsewhere" leads to, or nowhere.
+enum class Where { Runtime, Home, Elsewhere, Nowhere };
 
 struct FolderCase {
     const char* name;
-    Runtime runtime;
-    bool usesRuntime;
+    void (*arrange)(const InstanceLockTest& test);
+    Where where;
 };
 
 void PrintTo(const FolderCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class LockFolderTest : public InstanceLockTest, public ::testing::WithParamInterface<FolderCase> {};
-
-TEST_P(LockFolderTest, RuntimeFolderOnlyWhenPrivateElseAPrivateFallback) {
-    const FolderCase& c = GetParam();
-    switch (c.runtime) {
-    case Runtime::Private:
-        break;
-    case Runtime::GroupReadable:
-        fs::permissions(runtime_,
-                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-        break;
-    case Runtime::WorldWritable:
-        fs::permissions(runtime_, fs::perms::all | fs::perms::sticky_bit);
-        break;
-    case Runtime::Relative:
-        ::setenv("XDG_RUNTIME_DIR", "runtime", 1);
-        break;
-    case Runtime::Unset:
-        ::unsetenv("XDG_RUNTIME_DIR");
-        // Whatever anybody made in the shared temporary folder has no say.
-        fs::create_directory(temporary_ / ("morvantide-" + std::to_string(::geteuid())));
-        fs::permissions(temporary_ / ("morvantide-" + std::to_string(::geteuid())), fs::perms::all);
-        break;
-    case Runtime::Symlink:
-        fs::create_directory_symlink(runtime_, base_ / "link");
-        ::setenv("XDG_RUNTIME_DIR", (base_ / "link").c_str(), 1);
-        break;
-    case Runtime::File:
-        fs::remove(runtime_);
-        {
-            std::FILE* file = std::fopen(runtime_.c_str(), "w");
-            std::fclose(file);
-        }
-        break;
-    }
-
-    const std::optional<std::string> folder = PlatformTestSeam::lockFolder();
-    ASSERT_TRUE(folder);
-    EXPECT_EQ(*folder, (c.usesRuntime ? runtime_ : fallback()).string());
-
-    InstanceLock lock(kName);
-    ASSERT_TRUE(lock.isHeld());
-    EXPECT_EQ(PlatformTestSeam::lockPath(lock), *folder + "/" + kName + ".lock");
-    EXPECT_EQ(ModeOf(PlatformTestSeam::lockPath(lock)) & 0777, 0600u);
-    if (!c.usesRuntime) {
-        EXPECT_TRUE(S_ISDIR(ModeOf(fallback())));
-        EXPECT_EQ(ModeOf(fallback()) & 0777, 0700u);
-    }
+void MakeFolder(const fs::path& folder, fs::perms perms) {
+    fs::create_directories(folder);
+    fs::permissions(folder, perms, fs::perm_options::replace);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, LockFolderTest,
-    ::testing::Values(FolderCase{"Private", Runtime::Private, true},
-                      FolderCase{"GroupReadable", Runtime::GroupReadable, false},
-                      FolderCase{"WorldWritable", Runtime::WorldWritable, false},
-                      FolderCase{"Relative", Runtime::Relative, false},
-                      FolderCase{"Unset", Runtime::Unset, false},
-                      FolderCase{"Symlink", Runtime::Symlink, false},
-                      FolderCase{"File", Runtime::File, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+constexpr fs::perms kReadable = fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec;
 
-// --- A fallback folder that somebody else prepared -----------------------------------------
+// No runtime folder, and a private ".cache" in the home.
+void HomeOnly(const InstanceLockTest& t) {
+    ::unsetenv("XDG_RUNTIME_DIR");
+    MakeFolder(t.home / ".cache", fs::perms::owner_all);
+}
 
-enum class Planted {
-    SymlinkToPrivateFolder,
-    OpenFolder,
-    PlainFile,
-    OtherOwner,
-    PipeAsLockFile,
-    CacheOpenToOthers,
-    HomeOfAnotherUser,
+using T = const InstanceLockTest&;
+const FolderCase kFolderCases[] = {
+    {"PrivateRuntime", [](T) {}, Where::Runtime},
+    {"RuntimeGroupReadable",
+     [](T t) { fs::permissions(t.runtime, kReadable & ~fs::perms::others_all); }, Where::Home},
+    {"RuntimeWorldWritable",
+     [](T t) { fs::permissions(t.runtime, fs::perms::all | fs::perms::sticky_bit); }, Where::Home},
+    {"RuntimeRelative", [](T) { ::setenv("XDG_RUNTIME_DIR", "runtime", 1); }, Where::Home},
+    // Whatever anybody made in the shared temporary folder has no say.
+    {"RuntimeUnset",
+     [](T t) {
+         ::unsetenv("XDG_RUNTIME_DIR");
+         MakeFolder(t.temporary / ("morvantide-" + std::to_string(::geteuid())), fs::perms::all);
+     },
+     Where::Home},
+    {"RuntimeAsOwnLink",
+     [](T t) {
+         fs::create_directory_symlink(t.runtime, t.base / "link");
+         ::setenv("XDG_RUNTIME_DIR", (t.base / "link/").c_str(), 1);
+     },
+     Where::Runtime},
+    {"RuntimeIsAFile",
+     [](T t) {
+         fs::remove(t.runtime);
+         std::ofstream(t.runtime.string());
+     },
+     Where::Home},
+    // Moved to another disk: ".cache" is a link to a folder that others may read.
+    {"CacheAsOwnLinkToAnotherDisk",
+     [](T t) {
+         HomeOnly(t);
+         fs::remove(t.home / ".cache");
+         MakeFolder(t.base / "disk", kReadable);
+         fs::create_directory_symlink(t.base / "disk", t.home / ".cache");
+         fs::create_directory_symlink(t.base / "disk" / "morvantide", t.base / "elsewhere");
+     },
+     Where::Elsewhere},
+    {"LockFolderOwnLink",
+     [](T t) {
+         HomeOnly(t);
+         MakeFolder(t.base / "elsewhere", fs::perms::owner_all);
+         fs::create_directory_symlink(t.base / "elsewhere", t.fallback());
+     },
+     Where::Elsewhere},
+    {"LockFolderReadableByOthersMadePrivate",
+     [](T t) {
+         HomeOnly(t);
+         MakeFolder(t.fallback(), kReadable);
+     },
+     Where::Home},
+    {"LockFolderWritableByAllMadePrivate",
+     [](T t) {
+         HomeOnly(t);
+         MakeFolder(t.fallback(), fs::perms::all);
+     },
+     Where::Home},
+    {"LockFolderIsAFile",
+     [](T t) {
+         HomeOnly(t);
+         std::ofstream(t.fallback().string());
+     },
+     Where::Nowhere},
+    {"LockFolderOfAnotherUser",
+     [](T t) {
+         HomeOnly(t);
+         MakeFolder(t.fallback(), fs::perms::owner_all);
+         ASSERT_EQ(::chown(t.fallback().c_str(), 65534, 65534), 0);
+     },
+     Where::Nowhere},
+    // The folder is fine, but opening a pipe would wait for its other end forever.
+    {"PipeAsLockFile",
+     [](T t) {
+         HomeOnly(t);
+         MakeFolder(t.fallback(), fs::perms::owner_all);
+         ASSERT_EQ(::mkfifo((t.fallback() / (std::string(kName) + ".lock")).c_str(), 0600), 0);
+     },
+     Where::Nowhere},
+    {"CacheOpenToOthers",
+     [](T t) {
+         HomeOnly(t);
+         fs::permissions(t.home / ".cache", fs::perms::all);
+     },
+     Where::Nowhere},
+    {"HomeOfAnotherUser",
+     [](T t) {
+         HomeOnly(t);
+         ASSERT_EQ(::chown(t.home.c_str(), 65534, 65534), 0);
+     },
+     Where::Nowhere},
 };
 
-const char* NameOf(Planted planted) {
-    switch (planted) {
-    case Planted::SymlinkToPrivateFolder:
-        return "SymlinkToPrivateFolder";
-    case Planted::OpenFolder:
-        return "OpenFolder";
-    case Planted::PlainFile:
-        return "PlainFile";
-    case Planted::OtherOwner:
-        return "OtherOwner";
-    case Planted::PipeAsLockFile:
-        return "PipeAsLockFile";
-    case Planted::CacheOpenToOthers:
-        return "CacheOpenToOthers";
-    case Planted::HomeOfAnotherUser:
-        return "HomeOfAnotherUser";
+class LockFolderTest : public InstanceLockTest, public ::testing::WithParamInterface<FolderCase> {
+protected:
+    // The folders under the test's own that hold a lock file (links are not followed, a pipe
+    // is no lock file).
+    std::vector<fs::path> lockFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& item : fs::recursive_directory_iterator(base)) {
+            if (item.path().filename() == std::string(kName) + ".lock" && item.is_regular_file())
+                found.push_back(fs::canonical(item.path().parent_path()));
+        }
+        return found;
     }
-    return "?";
-}
+};
 
-void PrintTo(Planted planted, std::ostream* out) {
-    *out << NameOf(planted);
-}
+TEST_P(LockFolderTest, IsAPrivateFolderOfTheUsersOwn) {
+    const FolderCase& c = GetParam();
+    if (::geteuid() != 0 && std::string(c.name).ends_with("OfAnotherUser"))
+        GTEST_SKIP() << "only root can give a folder to another user";
+    c.arrange(*this);
+    testing::internal::CaptureStderr();
+    const InstanceLock lock(kName);
+    const std::string warning = testing::internal::GetCapturedStderr();
 
-class PlantedFallbackTest : public InstanceLockTest,
-                            public ::testing::WithParamInterface<Planted> {};
-
-TEST_P(PlantedFallbackTest, IsNotUsedAndNoLockIsMade) {
-    ::unsetenv("XDG_RUNTIME_DIR");
-    const fs::path target = base_ / "target";
-    fs::create_directory(target);
-    fs::permissions(target, fs::perms::owner_all, fs::perm_options::replace);
-    fs::create_directory(home_ / ".cache");
-    fs::permissions(home_ / ".cache", fs::perms::owner_all, fs::perm_options::replace);
-    switch (GetParam()) {
-    case Planted::SymlinkToPrivateFolder:
-        fs::create_directory_symlink(target, fallback());
-        break;
-    case Planted::OpenFolder:
-        fs::create_directory(fallback());
-        fs::permissions(fallback(), fs::perms::all, fs::perm_options::replace);
-        break;
-    case Planted::PlainFile: {
-        std::FILE* file = std::fopen(fallback().c_str(), "w");
-        std::fclose(file);
-        break;
+    if (c.where == Where::Nowhere) {
+        EXPECT_FALSE(lock.isHeld());
+        EXPECT_FALSE(lock.alreadyExisted());
+        EXPECT_TRUE(lockFiles().empty());
+        EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+        EXPECT_NE(warning.find("would not be noticed"), std::string::npos) << warning;
+        return;
     }
-    case Planted::OtherOwner:
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "only root can make a folder owned by another user";
-        fs::create_directory(fallback());
-        fs::permissions(fallback(), fs::perms::owner_all, fs::perm_options::replace);
-        ASSERT_EQ(::chown(fallback().c_str(), 65534, 65534), 0);
-        break;
-    case Planted::PipeAsLockFile:
-        // The folder is fine, but opening a pipe to read would wait for a writer forever.
-        fs::create_directory(fallback());
-        fs::permissions(fallback(), fs::perms::owner_all, fs::perm_options::replace);
-        ASSERT_EQ(::mkfifo((fallback() / (std::string(kName) + ".lock")).c_str(), 0600), 0);
-        break;
-    case Planted::CacheOpenToOthers:
-        fs::permissions(home_ / ".cache", fs::perms::all, fs::perm_options::replace);
-        break;
-    case Planted::HomeOfAnotherUser:
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "only root can give a folder to another user";
-        ASSERT_EQ(::chown(home_.c_str(), 65534, 65534), 0);
-        break;
-    }
-
-    EXPECT_EQ(PlatformTestSeam::lockFolder().has_value(), GetParam() == Planted::PipeAsLockFile);
-    InstanceLock lock(kName);
-    EXPECT_FALSE(lock.isHeld());
-    EXPECT_FALSE(lock.alreadyExisted());
-    EXPECT_TRUE(PlatformTestSeam::lockPath(lock).empty());
-    EXPECT_TRUE(fs::is_empty(target));
-    if (GetParam() == Planted::OtherOwner) {
-        EXPECT_TRUE(fs::is_empty(fallback()));
-    }
-    if (GetParam() == Planted::PipeAsLockFile) {
-        EXPECT_TRUE(fs::is_fifo(fallback() / (std::string(kName) + ".lock")));
+    const fs::path folder = c.where == Where::Runtime ? runtime
+                            : c.where == Where::Home  ? fallback()
+                                                      : fs::canonical(base / "elsewhere");
+    ASSERT_TRUE(lock.isHeld());
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(lockFiles(), std::vector{fs::canonical(folder)});
+    EXPECT_EQ(ModeOf(folder / (std::string(kName) + ".lock")) & 0777, 0600u);
+    if (c.where != Where::Runtime) {
+        EXPECT_EQ(ModeOf(folder) & 07777, 0700u);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Plants, PlantedFallbackTest,
-                         ::testing::Values(Planted::SymlinkToPrivateFolder, Planted::OpenFolder,
-                                           Planted::PlainFile, Planted::OtherOwner,
-                                           Planted::PipeAsLockFile, Planted::CacheOpenToOthers,
-                                           Planted::HomeOfAnotherUser),
-                         [](const auto& info) { return std::string(NameOf(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Folders, LockFolderTest, ::testing::ValuesIn(kFolderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- A file system that locks its own way ----------------------------------------------------
+
+// An NFS client grants an exclusive lock only on a descriptor open for writing (flock(2));
+// where nothing can be locked at all, every copy runs and says so.
+enum class Locking { ExclusiveOnlyForWriters, Never };
+
+void PrintTo(Locking locking, std::ostream* out) {
+    *out << (locking == Locking::Never ? "Never" : "ExclusiveOnlyForWriters");
+}
+
+int LockingFault(FileCall call) {
+    return call == FileCall::ExclusiveLockOnReadOnly ? EBADF : 0;
+}
+
+int NoLockingFault(FileCall call) {
+    return call == FileCall::Lock || call == FileCall::ExclusiveLockOnReadOnly ? ENOLCK : 0;
+}
+
+class LockingTest : public InstanceLockTest, public ::testing::WithParamInterface<Locking> {
+protected:
+    void TearDown() override {
+        SetFileFaultHook(nullptr);
+        InstanceLockTest::TearDown();
+    }
+};
+
+TEST_P(LockingTest, RefusesTheSecondCopyWhereverTheFileSystemCanLock) {
+    const bool locks = GetParam() == Locking::ExclusiveOnlyForWriters;
+    SetFileFaultHook(locks ? LockingFault : NoLockingFault);
+    testing::internal::CaptureStderr();
+    const InstanceLock first(kName);
+    const InstanceLock second(kName);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(first.isHeld(), locks);
+    EXPECT_FALSE(first.alreadyExisted());
+    EXPECT_EQ(second.alreadyExisted(), locks);
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), locks ? 0 : 2) << warnings;
+    EXPECT_EQ(warnings.find("cannot lock") == std::string::npos, locks) << warnings;
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, LockingTest,
+                         ::testing::Values(Locking::ExclusiveOnlyForWriters, Locking::Never),
+                         [](const auto& info) {
+                             return std::string(info.param == Locking::Never
+                                                    ? "Never"
+                                                    : "ExclusiveOnlyForWriters");
+                         });
 
 // --- Holders ---------------------------------------------------------------------------------
 
@@ -264,16 +306,15 @@ TEST_F(InstanceLockTest, NameIsHeldWhileAnyHolderRemains) {
     ASSERT_TRUE(first->isHeld());
     EXPECT_FALSE(first->alreadyExisted());
 
-    InstanceLock second(kName);
-    EXPECT_TRUE(second.alreadyExisted());
+    auto second = std::make_unique<InstanceLock>(kName);
+    EXPECT_TRUE(second->alreadyExisted());
 
     first.reset();
     {
         InstanceLock third(kName);
         EXPECT_TRUE(third.alreadyExisted()) << "the second holder still runs";
     }
-    PlatformTestSeam::release(second);
-    PlatformTestSeam::release(second);
+    second.reset();
 
     InstanceLock fourth(kName);
     EXPECT_FALSE(fourth.alreadyExisted());

@@ -1,7 +1,8 @@
-#include "file_faults.h"
 #include "morvantide/saved_game_file.h"
+#include "system_call_faults.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace morvantide {
 namespace {
@@ -119,6 +121,9 @@ constexpr unsigned kNoId = ~0U;
 // The group may do nothing, user 4343 may read and write.
 const std::string kLimitingAcl =
     AclBytes({{1, 6, kNoId}, {2, 6, 4343}, {4, 0, kNoId}, {0x10, 6, kNoId}, {0x20, 0, kNoId}});
+// The group, the others and user 4343 may read: the mask is the others' bits (mode 0644).
+const std::string kReaderAcl =
+    AclBytes({{1, 6, kNoId}, {2, 4, 4343}, {4, 4, kNoId}, {0x10, 4, kNoId}, {0x20, 4, kNoId}});
 const std::string kDefaultAcl =
     AclBytes({{1, 7, kNoId}, {2, 7, 4343}, {4, 5, kNoId}, {0x10, 7, kNoId}, {0x20, 5, kNoId}});
 
@@ -157,8 +162,10 @@ public:
     // [OWNER]" ('$' in TARGET stands for the sandbox), "pipe NAME", "socket NAME", "device NAME"
     // (the null device's number, made here, never in /dev), "blanks NAME SIZE" (a sparse file of
     // zero bytes), "longline NAME SIZE" (the same after "52 "), "acl NAME" (kLimitingAcl),
-    // "defaultacl NAME" (kDefaultAcl), "attr NAME KEY VALUE", "appendonly NAME" (chattr +a).
-    // An OWNER is a user id, which is its group id too, or "UID:GID".
+    // "readeracl NAME" (kReaderAcl), "defaultacl NAME" (kDefaultAcl), "attr NAME KEY VALUE",
+    // "appendonly NAME" (chattr +a), "chmod NAME MODE", "chown NAME OWNER". An OWNER is a user
+    // id, which is its group id too, or "UID:GID"; the owner is given before the mode, which
+    // giving an owner could change.
     void arrange(const std::string& plan) {
         std::istringstream items(plan);
         for (std::string item; std::getline(items, item, ';');) {
@@ -171,7 +178,7 @@ public:
                 return extra.empty() ? otherwise
                                      : static_cast<mode_t>(std::stoul(extra, nullptr, 8));
             };
-            const auto giveTo = [&owner, path] {
+            const auto giveTo = [path](const std::string& owner) {
                 const std::size_t colon = owner.find(':');
                 const uid_t uid = owner.empty() ? ::geteuid() : std::stoul(owner);
                 const gid_t gid = owner.empty() ? ::getegid()
@@ -182,12 +189,16 @@ public:
             };
             if (kind == "file") {
                 std::ofstream(path, std::ios::binary) << kOld;
+                giveTo(owner);
                 EXPECT_EQ(::chmod(path, modeOr(0644)), 0);
-                giveTo();
             } else if (kind == "dir") {
                 EXPECT_TRUE(fs::create_directories(path));
+                giveTo(owner);
                 EXPECT_EQ(::chmod(path, modeOr(0755)), 0);
-                giveTo();
+            } else if (kind == "chmod") {
+                EXPECT_EQ(::chmod(path, modeOr(0)), 0);
+            } else if (kind == "chown") {
+                giveTo(extra);
             } else if (kind == "link") {
                 if (extra.front() == '$')
                     extra.replace(0, 1, root_.string());
@@ -204,10 +215,12 @@ public:
             } else if (kind == "blanks" || kind == "longline") {
                 std::ofstream(path) << (kind == "longline" ? "52 " : "");
                 EXPECT_EQ(::truncate(path, std::stol(extra)), 0);
-            } else if (kind == "acl" || kind == "defaultacl") {
-                const std::string& acl = kind == "acl" ? kLimitingAcl : kDefaultAcl;
+            } else if (kind == "acl" || kind == "readeracl" || kind == "defaultacl") {
+                const std::string& acl = kind == "acl"         ? kLimitingAcl
+                                         : kind == "readeracl" ? kReaderAcl
+                                                               : kDefaultAcl;
                 const char* key =
-                    kind == "acl" ? "system.posix_acl_access" : "system.posix_acl_default";
+                    kind == "defaultacl" ? "system.posix_acl_default" : "system.posix_acl_access";
                 EXPECT_EQ(::setxattr(path, key, acl.data(), acl.size(), 0), 0) << errno;
             } else if (kind == "attr") {
                 EXPECT_EQ(::setxattr(path, extra.c_str(), owner.data(), owner.size(), 0), 0);
@@ -252,6 +265,10 @@ struct FileCase {
     Runner runner = Runner::Self;
     FileCall fault = FileCall::Read;
     int faultErrno = 0; // 0: no fault; EFBIG: a file size limit instead of a hook
+    // What the saved file has besides the new game and the old file's attributes, as
+    // Sandbox::arrange takes it; with kChangedMeanwhile it is done just before the call.
+    std::string changed = {};
+    int pathBytes = 0; // the whole path's length, made up with '/' after the sandbox; 0: as is
 };
 
 void PrintTo(const FileCase& c, std::ostream* out) {
@@ -261,11 +278,16 @@ void PrintTo(const FileCase& c, std::ostream* out) {
 // Stands for a check in place of an errno: without unnamed files, every write looks for the
 // temporary file and fails when anybody else may open it.
 constexpr int kOnlyOwnerMayOpen = -1;
+// Stands for a change of the old file made by its owner just before the call, as the save
+// runs: FileCase::changed.
+constexpr int kChangedMeanwhile = -2;
 
 FileCall injectedCall;
 int injectedErrno;
 int interruptions;
 fs::path sandboxRoot;
+Sandbox* changedSandbox;
+const std::string* changes;
 
 bool TemporaryIsPrivate() {
     for (const auto& item : fs::directory_iterator(sandboxRoot)) {
@@ -283,6 +305,11 @@ int InjectFault(FileCall call) {
         return EOPNOTSUPP;
     if (injectedErrno == kOnlyOwnerMayOpen)
         return call == FileCall::Write && !TemporaryIsPrivate() ? EIO : 0;
+    if (injectedErrno == kChangedMeanwhile) {
+        if (call == injectedCall && changes != nullptr)
+            changedSandbox->arrange(*std::exchange(changes, nullptr));
+        return 0;
+    }
     // A signal interrupts a call once.
     if (call != injectedCall || (injectedErrno == EINTR && interruptions++ > 0))
         return 0;
@@ -291,7 +318,7 @@ int InjectFault(FileCall call) {
 
 // Runs the command in a child, so that a change of user, a file size limit or a fault hook
 // ends with it, and returns the text shown ("" for success).
-std::string RunInChild(const FileCase& c, Command command, const Sandbox& sandbox) {
+std::string RunInChild(const FileCase& c, Command command, Sandbox& sandbox) {
     int channel[2];
     EXPECT_EQ(::pipe(channel), 0);
     const pid_t child = ::fork();
@@ -311,11 +338,16 @@ std::string RunInChild(const FileCase& c, Command command, const Sandbox& sandbo
             injectedCall = c.fault;
             injectedErrno = c.faultErrno;
             sandboxRoot = sandbox.root();
+            changedSandbox = &sandbox;
+            changes = &c.changed;
             SetFileFaultHook(InjectFault);
         }
-        const std::string path = sandbox.at(c.path).string();
-        const IoError error = command == Command::Save ? WriteFileReplacing(path, kNew)
+        std::string path = sandbox.at(c.path).string();
+        if (c.pathBytes > 0)
+            path.insert(sandbox.root().string().size(), c.pathBytes - path.size(), '/');
+        const IoError error = command == Command::Save ? WriteSavedGameFile(path, kNew)
                                                        : ReadSavedGameFile(path).error;
+        SetFileFaultHook(nullptr);
         const std::string text = error == IoError::None ? "" : IoErrorMessage(error) + ".";
         const bool sent =
             ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -363,6 +395,12 @@ TEST_P(FileCommandTest, ShowsWhatHappenedAndChangesOnlyTheSavedFile) {
                 if (c.runner == Runner::OtherUser)
                     expected[c.written].uid = expected[c.written].gid = kNobody;
             }
+            if (!c.changed.empty()) {
+                Sandbox twin;
+                twin.arrange(c.arrange + ";" + c.changed);
+                expected[c.written] = EntryOf(twin.at(c.written));
+                expected[c.written].content = kNew;
+            }
         }
         const Tree after = Describe(sandbox.root());
         EXPECT_EQ(after, expected) << "after:" << after << "\nexpected:" << expected;
@@ -390,6 +428,14 @@ constexpr const char* kOldFile = "file game.sav";
 constexpr const char* kChain = "dir sub; file real.sav; link sub/middle.sav ../real.sav; "
                                "link game.sav sub/middle.sav";
 
+// "game.sav" leading to "real.sav" through `links` links, each to the one made before it.
+std::string LinkChain(int links) {
+    std::string plan = "file real.sav; link l1 real.sav";
+    for (int link = 2; link < links; ++link)
+        plan += "; link l" + std::to_string(link) + " l" + std::to_string(link - 1);
+    return plan + "; link game.sav l" + std::to_string(links - 1);
+}
+
 const FileCase kCases[] = {
     {"NewFile", Commands::Save, "", "game.sav", "", "game.sav"},
     {"ReplacesKeepingTheMode", Commands::Save, "file game.sav 640", "game.sav", "", "game.sav"},
@@ -407,6 +453,8 @@ const FileCase kCases[] = {
     {"DanglingLinkIntoAMissingFolder", Commands::Save, "link game.sav gone/new.sav", "game.sav",
      kInvalid},
     {"LinkLoop", Commands::Both, "link game.sav game.sav", "game.sav", kLoop},
+    {"FortyLinks", Commands::Both, LinkChain(40), "game.sav", "", "real.sav"},
+    {"FortyOneLinks", Commands::Both, LinkChain(41), "game.sav", kLoop},
     {"LinkToAFolder", Commands::Both, "dir sub; link game.sav sub", "game.sav", kDenied},
     {"Folder", Commands::Both, "dir game.sav", "game.sav", kDenied},
     {"Pipe", Commands::Both, "pipe game.sav", "game.sav", kDenied},
@@ -464,6 +512,10 @@ const FileCase kCases[] = {
      "dir sub; file sub/game.sav 640; defaultacl sub", "sub/game.sav", "", "sub/game.sav"},
     {"NewFileUnderADefaultAclAsAPlainCreate", Commands::Save, "dir sub; defaultacl sub",
      "sub/game.sav", "", "sub/game.sav"},
+    {"ModeChangedMeanwhileKept", Commands::Save, "file game.sav 644", "game.sav", "", "game.sav",
+     Runner::Self, FileCall::OpenOld, kChangedMeanwhile, "chmod game.sav 600"},
+    {"AclNarrowedMeanwhileKept", Commands::Save, "file game.sav 660; acl game.sav", "game.sav", "",
+     "game.sav", Runner::Self, FileCall::OpenOld, kChangedMeanwhile, "readeracl game.sav"},
     {"SetIdBitsKeptForAnUnprivilegedSaver", Commands::Save, "file game.sav 6755 65534", "game.sav",
      "", "game.sav", Runner::OtherUser},
     {"TemporaryFileIsPrivate", Commands::Save, kOldFile, "game.sav", "", "game.sav", Runner::Self,
@@ -480,11 +532,18 @@ const FileCase kCases[] = {
      "sub/game.sav", kDenied, "", Runner::Root},
     {"PathLongerThanTheSystemTakes", Commands::Both, "dir " + kDeepFolder,
      kDeepFolder + "/" + kLongName, kInvalid},
+    {"LongestPath", Commands::Both, kOldFile, "game.sav", "", "game.sav", Runner::Self,
+     FileCall::Read, 0, "", PATH_MAX - 1},
+    {"PathOneByteTooLong", Commands::Both, kOldFile, "game.sav", kInvalid, "", Runner::Self,
+     FileCall::Read, 0, "", PATH_MAX},
 
     // Every link on the way counts, a folder's as much as the last name's.
     {"AnotherUsersLinkToAFolderInAStickyFolder", Commands::Both,
      "dir shared 1777; dir private; file private/game.sav; link shared/games $/private 65534",
      "shared/games/game.sav", kDenied, "", Runner::Root},
+    {"AnotherUsersLinkInASharedFolderThatIsNotSticky", Commands::Both,
+     "dir shared 777; file shared/real.sav; link shared/game.sav real.sav 65534", "shared/game.sav",
+     "", "shared/real.sav", Runner::Root},
     {"OwnLinkToAFolderInAStickyFolder", Commands::Save,
      "dir shared 1777; dir private; file private/game.sav; link shared/games ../private",
      "shared/games/game.sav", "", "private/game.sav"},
@@ -497,8 +556,19 @@ const FileCase kCases[] = {
     // Nobody may do more with the file than before, the owner stays, nothing is dropped.
     {"OwnerAndGroupOfAnotherUserKept", Commands::Save, "file game.sav 606 0", "game.sav", kDenied,
      "", Runner::OtherUser},
-    {"GroupThatCannotBeGivenBackWidens", Commands::Save, "file game.sav 640 65534:0", "game.sav",
+    {"AnotherUsersFileNeverTakenOver", Commands::Save, "file game.sav 666 0:65534", "game.sav",
      kDenied, "", Runner::OtherUser},
+    {"GroupThatCannotBeGivenBackWidens", Commands::Save, "file game.sav 660 65534:0", "game.sav",
+     kDenied, "", Runner::OtherUser},
+    {"GroupLeftBehindWhereItDecidesNothing", Commands::Save, "file game.sav 644 65534:0",
+     "game.sav", "", "game.sav", Runner::OtherUser, FileCall::Read, 0, "chown game.sav 65534"},
+    {"GroupWithAnAclNeverLeftBehind", Commands::Save,
+     "file game.sav 644 65534:0; readeracl game.sav", "game.sav", kDenied, "", Runner::OtherUser},
+    // In a user namespace an id it cannot name is refused as another user's is.
+    {"OwnerUnmappedInAUserNamespace", Commands::Save, "file game.sav 640 65534", "game.sav",
+     kDenied, "", Runner::Root, FileCall::GiveOwner, EINVAL},
+    {"AclUserUnmappedInAUserNamespace", Commands::Save, "file game.sav 660; acl game.sav",
+     "game.sav", kDenied, "", Runner::Self, FileCall::SetAttribute, EINVAL},
     {"RootThatCannotGiveTheOwnerBack", Commands::Save, "file game.sav 640 65534", "game.sav",
      kDiskFull, "", Runner::Root, FileCall::GiveOwner, EDQUOT},
     {"NewFileInAFolderItMayNotRead", Commands::Save, "dir sub 311 65534; defaultacl sub",

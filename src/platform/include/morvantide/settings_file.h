@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace morvantide {
 
@@ -19,15 +18,10 @@ public:
 
     // The key's value as an integer, by the profile rules; nothing when the key is missing,
     // empty or not an integer.
-    std::optional<std::int32_t> readInteger(std::string_view section, std::string_view key) const;
+    [[nodiscard]] std::optional<std::int32_t> readInteger(std::string_view section,
+                                                          std::string_view key) const;
 
 private:
-    friend class PlatformTestSeam;
-
-    struct FromText {};
-    // Settings read from a text that is no file, as the file holding it would read.
-    SettingsFile(FromText, std::string text) : text_(std::move(text)) {}
-
     std::string text_;
 };
 
