@@ -557,6 +557,7 @@ def case_installed(desktop):
     say(f"the window opened where {settings} puts it, {place}")
     game.program.click("check box", "Голос")
     wait_until("the voice switched on", lambda: game.program.checked("Голос"))
+    game.program.expect_no_box()
     game.white_moves("e2", "e4")
     expect_heard(desktop, ["E_R", "A2_R", "E_R", "A4_R"])
     saved = save_game(game, "installed.sav")
