@@ -500,15 +500,16 @@ def case_enter_on_buttons(desktop):
         program.expect_no_box()
 
 
-def loud_span(samples):
-    """How many 16-bit samples there are from the first to the last one louder than -66 dBFS."""
+def loud_part(samples):
+    """Where sound is in 16-bit samples: the first and the last one louder than -66 dBFS."""
     loud = [i for i, v in enumerate(samples) if abs(v) > 16]
-    return loud[-1] - loud[0] + 1 if loud else 0
+    return (loud[0], loud[-1]) if loud else None
 
 
 def expect_heard(desktop, clips):
-    """The private sound server played these clips as one phrase: in its sink's recording
-    (tests/app/voice/with-pulse.sh) sound lasts as long as in the clips laid end to end."""
+    """The private sound server played these clips as one phrase: once it has ended, its
+    sink's recording (tests/app/voice/with-pulse.sh) holds sound as long as the clips laid end
+    to end."""
     capture = os.environ.get("MORVANTIDE_SINK_CAPTURE")
     if not capture:
         raise Failure("no recording of the sound server: run this case under with-pulse.sh")
@@ -519,22 +520,22 @@ def expect_heard(desktop, clips):
             if wav.getframerate() != rate:
                 raise Failure(f"{clip}.wav is not at the sink's rate {rate}")
             phrase.frombytes(wav.readframes(wav.getnframes()))
-    want = loud_span(phrase)
-    heard = [0]
+    first, last = loud_part(phrase)
+    want = last - first + 1
 
-    def whole():
+    def ended():
+        """The sound heard, once half a second of silence has followed it."""
         with open(capture, "rb") as sink:
             data = sink.read()
-        samples = array.array("i", data[:len(data) // 4 * 4])
-        heard[0] = loud_span([v >> 16 for v in samples[::channels]])
-        return abs(heard[0] - want) <= rate // 20
+        samples = array.array("i", data[:len(data) // 4 * 4])[::channels]
+        part = loud_part([v >> 16 for v in samples])
+        return part and len(samples) - part[1] > rate // 2 and part[1] - part[0] + 1
 
-    try:
-        wait_until("the phrase on the sound server", whole)
-    except Failure:
-        raise Failure(f"the sound server played {heard[0] / rate:.3f} s of sound, not the "
-                      f"{want / rate:.3f} s of {' '.join(clips)}") from None
-    say(f"heard {' '.join(clips)}: {heard[0] / rate:.3f} s of sound")
+    heard = wait_until("the phrase to end on the sound server", ended)
+    if abs(heard - want) > rate // 20:
+        raise Failure(f"the sound server played {heard / rate:.3f} s of sound, not the "
+                      f"{want / rate:.3f} s of {' '.join(clips)}")
+    say(f"heard {' '.join(clips)}: {heard / rate:.3f} s of sound")
 
 
 def case_installed(desktop):
