@@ -24,7 +24,11 @@ if(MORVANTIDE_PRODUCT_PAGE STREQUAL "")
     set(MORVANTIDE_PRODUCT_PAGE "file://${CMAKE_INSTALL_FULL_DOCDIR}/")
 endif()
 
-# debian/ is read as it is, not generated: its maintainer fields must be the ones above.
+# debian/ is read as it is, not generated: its maintainer fields must be the ones above. The
+# upstream tarball has no debian/, and then there is nothing to compare.
+if(NOT EXISTS ${PROJECT_SOURCE_DIR}/debian/control)
+    return()
+endif()
 foreach(check IN ITEMS "debian/control|^Maintainer: (.*)$"
                        "debian/copyright|^Upstream-Contact: (.*)$"
                        "debian/changelog|^ -- (.*>)  ")

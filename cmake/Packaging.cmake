@@ -3,7 +3,10 @@
 #   cmake --install <build> --prefix /usr   the program in games/, its voice module, the menu
 #                                           entry, icons, AppStream metainfo, manual pages, and
 #                                           (unless MORVANTIDE_INSTALL_DOCS is off, as in
-#                                           debian/rules) the copyright file and the changelog
+#                                           debian/rules) the README and the licence
+#
+# The settings file is the administrator's: the package adds /etc/morvantide.ini and the link
+# to it beside the program (debian/install, debian/links), so that dpkg keeps its changes.
 if(NOT MORVANTIDE_BUILD_APP)
     return()
 endif()
@@ -15,7 +18,7 @@ include(GNUInstallDirs)
 # never delegated.
 set(MORVANTIDE_APP_ID internal.morvantide.morvantide)
 
-# A game goes to games/ (/usr/games), its settings file beside it; the voice module is private.
+# A game goes to games/ (/usr/games); the voice module is private.
 install(TARGETS morvantide RUNTIME DESTINATION games)
 # Always lib/games/morvantide beside games/: the program looks for it in ../lib/games/morvantide.
 install(TARGETS morvantide_voice_module LIBRARY DESTINATION lib/games/morvantide
@@ -31,28 +34,23 @@ foreach(size IN ITEMS 16 24 32 48 64 128 256)
             RENAME morvantide.png)
 endforeach()
 
-# The metainfo and the manual pages get the version and the release date of debian/changelog
-# (cmake/ReleaseInfo.cmake) and the project's identity (cmake/Identity.cmake).
+# The metainfo and the manual pages get the version and the release date (cmake/ReleaseInfo.cmake)
+# and the project's identity (cmake/Identity.cmake).
 set(release_dir ${PROJECT_BINARY_DIR}/release)
 configure_file(${PROJECT_SOURCE_DIR}/data/morvantide.metainfo.xml.in
                ${release_dir}/${MORVANTIDE_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${release_dir}/${MORVANTIDE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Manual pages and the changelog are installed compressed, without time stamps (gzip -n), so
-# that the same sources give the same files.
+# Manual pages are installed compressed, without time stamps (gzip -n), so that the same
+# sources give the same files.
 set(compressed "")
-foreach(pair IN ITEMS "docs/morvantide.6.in|man/morvantide.6" "docs/morvantide.ru.6.in|man/ru/morvantide.6"
-                      "debian/changelog|changelog")
+foreach(pair IN ITEMS "docs/morvantide.6.in|man/morvantide.6" "docs/morvantide.ru.6.in|man/ru/morvantide.6")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 source)
     list(GET pair 1 output)
     set(output ${release_dir}/${output})
-    if(source MATCHES "[.]in$")
-        configure_file(${PROJECT_SOURCE_DIR}/${source} ${output} @ONLY)
-    else()
-        configure_file(${PROJECT_SOURCE_DIR}/${source} ${output} COPYONLY)
-    endif()
+    configure_file(${PROJECT_SOURCE_DIR}/${source} ${output} @ONLY)
     add_custom_command(OUTPUT ${output}.gz
         COMMAND sh -c "gzip -9nc \"$1\" >\"$2\"" sh ${output} ${output}.gz
         DEPENDS ${output} VERBATIM)
@@ -62,6 +60,6 @@ add_custom_target(morvantide_compressed_docs ALL DEPENDS ${compressed})
 install(FILES ${release_dir}/man/morvantide.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${release_dir}/man/ru/morvantide.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man6)
 if(MORVANTIDE_INSTALL_DOCS)
-    install(FILES ${release_dir}/changelog.gz ${PROJECT_SOURCE_DIR}/debian/copyright
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/morvantide)
 endif()

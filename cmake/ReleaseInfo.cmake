@@ -1,29 +1,30 @@
-# The version and the release date are written in one place, debian/changelog: its first entry
-# names the version, and the date of that entry's trailer line is the release date, which the
-# AppStream metainfo and the manual pages are given (as YYYY-MM-DD). Included before project(),
-# so that the project's version is this one.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog changelog_lines)
-list(GET changelog_lines 0 first_line)
-if(NOT first_line MATCHES "^morvantide \\(([0-9]+\\.[0-9]+\\.[0-9]+)\\) ")
-    message(FATAL_ERROR "debian/changelog does not begin with a morvantide version: ${first_line}")
-endif()
-set(MORVANTIDE_VERSION ${CMAKE_MATCH_1})
+# The release date of this version, which the AppStream metainfo and the manual pages carry
+# (YYYY-MM-DD). A distribution's package build gives its own: debian/rules passes the date of
+# its changelog's first entry, so that the same source package always gives the same files.
+#
+# A package build also names its version, MORVANTIDE_PACKAGE_VERSION, as Debian writes it
+# ([epoch:]upstream[-revision]); its upstream part must be this project's version, alone or
+# followed by a repack or pre-release mark ("+dfsg", "~rc1"). Whatever the revision says (a
+# binNMU's "+b1", an NMU, a stable update, a backport) is the distribution's own.
+#
+# Also runs as a script, which checks the given PROJECT_VERSION, MORVANTIDE_PACKAGE_VERSION
+# and MORVANTIDE_RELEASE_DATE (the tests do that).
+set(MORVANTIDE_RELEASE_DATE 2026-12-09 CACHE STRING "Release date of this version (YYYY-MM-DD)")
+set(MORVANTIDE_PACKAGE_VERSION "" CACHE STRING
+    "Version of the distribution package being built, checked against the project's version")
 
-set(MORVANTIDE_RELEASE_DATE "")
-foreach(line IN LISTS changelog_lines)
-    if(line MATCHES "^ -- .*>  [A-Z][a-z][a-z], ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-        set(day ${CMAKE_MATCH_1})
-        set(year ${CMAKE_MATCH_3})
-        set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-        list(FIND months ${CMAKE_MATCH_2} month)
-        math(EXPR month "${month} + 1" OUTPUT_FORMAT DECIMAL)
-        if(month LESS 10)
-            set(month 0${month})
-        endif()
-        set(MORVANTIDE_RELEASE_DATE ${year}-${month}-${day})
-        break()
+if(NOT MORVANTIDE_RELEASE_DATE MATCHES "^[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]$")
+    message(FATAL_ERROR "MORVANTIDE_RELEASE_DATE is \"${MORVANTIDE_RELEASE_DATE}\", not YYYY-MM-DD")
+endif()
+
+if(NOT MORVANTIDE_PACKAGE_VERSION STREQUAL "")
+    # The epoch ends at the first ":", the revision begins after the last "-".
+    string(REGEX REPLACE "^[0-9]+:" "" upstream "${MORVANTIDE_PACKAGE_VERSION}")
+    string(REGEX REPLACE "-[^-]*$" "" upstream "${upstream}")
+    string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
+    if(NOT upstream MATCHES "^${version_pattern}([+~].*)?$")
+        message(FATAL_ERROR "The package version ${MORVANTIDE_PACKAGE_VERSION} (upstream part "
+                            "\"${upstream}\") does not match the project's version "
+                            "${PROJECT_VERSION} (project() in CMakeLists.txt)")
     endif()
-endforeach()
-if(NOT MORVANTIDE_RELEASE_DATE)
-    message(FATAL_ERROR "debian/changelog has no trailer line with a date")
 endif()

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Redraws the committed pictures in assets/ (board, pieces, window icon); src/app/CMakeLists.txt
 # builds them into the program.
-# The drawing is deterministic, so running this again changes nothing.
+# The drawing is deterministic: run again on the same machine it changes nothing. On another
+# machine a few anti-aliased edge pixels may come out 1/255 apart, from the rounding of Qt's
+# rasteriser and FreeType there (debian/README.source).
 #
 #   scripts/make-images.sh            draw and check everything
 #   scripts/make-images.sh SHEET.png  also compose the start position into SHEET.png to look at

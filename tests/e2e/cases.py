@@ -7,9 +7,11 @@ A failed case keeps its screenshots and logs in ARTIFACTS/CASE. The case "instal
 package's own test of the installed program (debian/tests); ctest runs every other case.
 """
 
+import array
 import os
 import sys
 import time
+import wave
 
 import pyatspi
 
@@ -333,6 +335,21 @@ def case_second_copy(desktop):
     game.expect_state("black")
 
 
+def window_place(desktop, program):
+    """Where the window manager put the main window's outer frame (without one, its client area)."""
+    window = desktop.x_window(program)
+    info = run("xwininfo", "-id", window)
+    x = int(next(l.split()[-1] for l in info.splitlines() if "Absolute upper-left X" in l))
+    y = int(next(l.split()[-1] for l in info.splitlines() if "Absolute upper-left Y" in l))
+    extents = run("xprop", "-id", window, "_NET_FRAME_EXTENTS").partition("=")[2].strip()
+    if extents:
+        frame_left, _, frame_top, _ = (int(v) for v in extents.split(","))
+        return x - frame_left, y - frame_top
+    if desktop.wm:
+        raise Failure("the window manager gave no frame extents")
+    return x, y
+
+
 def case_settings_place(desktop):
     def expect_place(left, top, want):
         ini = os.path.join(desktop.bin, "morvantide.ini")
@@ -340,20 +357,11 @@ def case_settings_place(desktop):
         with open(ini, "wb") as out:
             out.write(text)
         program = desktop.start()
-        window = desktop.x_window(program)
-        info = run("xwininfo", "-id", window)
-        x = int(next(l.split()[-1] for l in info.splitlines() if "Absolute upper-left X" in l))
-        y = int(next(l.split()[-1] for l in info.splitlines() if "Absolute upper-left Y" in l))
-        extents = run("xprop", "-id", window, "_NET_FRAME_EXTENTS").partition("=")[2].strip()
-        if extents:
-            frame_left, _, frame_top, _ = (int(v) for v in extents.split(","))
-            x, y = x - frame_left, y - frame_top
-        elif desktop.wm:
-            raise Failure("the window manager gave no frame extents")
-        if (x, y) != want:
-            raise Failure(f"WindowLeft={left} WindowTop={top} put the window at {(x, y)}, "
+        place = window_place(desktop, program)
+        if place != want:
+            raise Failure(f"WindowLeft={left} WindowTop={top} put the window at {place}, "
                           f"not {want}")
-        say(f"WindowLeft={left} WindowTop={top}: window at {(x, y)}")
+        say(f"WindowLeft={left} WindowTop={top}: window at {place}")
         with open(ini, "rb") as kept:
             if kept.read() != text:
                 raise Failure("the settings file changed")
@@ -492,11 +500,67 @@ def case_enter_on_buttons(desktop):
         program.expect_no_box()
 
 
+def loud_part(samples):
+    """Where sound is in 16-bit samples: the first and the last one louder than -66 dBFS."""
+    loud = [i for i, v in enumerate(samples) if abs(v) > 16]
+    return (loud[0], loud[-1]) if loud else None
+
+
+def expect_heard(desktop, clips):
+    """The private sound server played these clips as one phrase: once it has ended, its
+    sink's recording (tests/app/voice/with-pulse.sh) holds sound as long as the clips laid end
+    to end."""
+    capture = os.environ.get("MORVANTIDE_SINK_CAPTURE")
+    if not capture:
+        raise Failure("no recording of the sound server: run this case under with-pulse.sh")
+    rate, channels = (int(os.environ[f"MORVANTIDE_SINK_{k}"]) for k in ("RATE", "CHANNELS"))
+    phrase = array.array("h")
+    for clip in clips:
+        with wave.open(os.path.join(desktop.assets, "clips", f"{clip}.wav")) as wav:
+            if wav.getframerate() != rate:
+                raise Failure(f"{clip}.wav is not at the sink's rate {rate}")
+            phrase.frombytes(wav.readframes(wav.getnframes()))
+    first, last = loud_part(phrase)
+    want = last - first + 1
+
+    def ended():
+        """The sound heard, once half a second of silence has followed it."""
+        with open(capture, "rb") as sink:
+            data = sink.read()
+        samples = array.array("i", data[:len(data) // 4 * 4])[::channels]
+        part = loud_part([v >> 16 for v in samples])
+        return part and len(samples) - part[1] > rate // 2 and part[1] - part[0] + 1
+
+    heard = wait_until("the phrase to end on the sound server", ended)
+    if abs(heard - want) > rate // 20:
+        raise Failure(f"the sound server played {heard / rate:.3f} s of sound, not the "
+                      f"{want / rate:.3f} s of {' '.join(clips)}")
+    say(f"heard {' '.join(clips)}: {heard / rate:.3f} s of sound")
+
+
 def case_installed(desktop):
-    """The installed program (debian/tests): a move with the mouse, Save, New game, Open of the
-    saved game, and the end when its window is closed."""
-    game = Game(desktop)
+    """The installed program (debian/tests): the window where /etc/morvantide.ini puts it, e2-e4
+    spoken and heard, Save, New game, Open of the saved game, and the end when its window is
+    closed."""
+    settings = "/etc/morvantide.ini"
+    with open(settings, "rb") as shipped:
+        original = shipped.read()
+    try:
+        with open(settings, "wb") as out:
+            out.write(b"[Settings]\nWindowTop=91\nWindowLeft=137\n")
+        game = Game(desktop)
+    finally:
+        with open(settings, "wb") as out:
+            out.write(original)
+    place = window_place(desktop, game.program)
+    if place != (137, 91):
+        raise Failure(f"{settings} asks for the window at (137, 91); it opened at {place}")
+    say(f"the window opened where {settings} puts it, {place}")
+    game.program.click("check box", "Голос")
+    wait_until("the voice switched on", lambda: game.program.checked("Голос"))
+    game.program.expect_no_box()
     game.white_moves("e2", "e4")
+    expect_heard(desktop, ["E_R", "A2_R", "E_R", "A4_R"])
     saved = save_game(game, "installed.sav")
     game.program.click("push button", "Новая игра")
     game.program.expect_position(Game(desktop, game.program).position, "a new game")
