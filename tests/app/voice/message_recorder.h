@@ -7,20 +7,20 @@
 // printed, for a test to count or read.
 class MessageRecorder {
 public:
-    MessageRecorder() : previous_(qInstallMessageHandler(&Record)) { Recorded().clear(); }
+    MessageRecorder() : previous_(qInstallMessageHandler(&record)) { recorded().clear(); }
     ~MessageRecorder() { qInstallMessageHandler(previous_); }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
-    [[nodiscard]] const QStringList& messages() const { return Recorded(); }
+    [[nodiscard]] const QStringList& messages() const { return recorded(); }
 
 private:
-    static QStringList& Recorded() {
-        static QStringList recorded;
-        return recorded;
+    static QStringList& recorded() {
+        static QStringList list;
+        return list;
     }
-    static void Record(QtMsgType, const QMessageLogContext&, const QString& text) {
-        Recorded().append(text);
+    static void record(QtMsgType, const QMessageLogContext&, const QString& text) {
+        recorded().append(text);
     }
 
     QtMessageHandler previous_;
