@@ -6,6 +6,7 @@
 #include "flat_button.h"
 #include "layout_fonts.h"
 #include "morvantide/announcement.h"
+#include "morvantide/board_geometry.h"
 #include "morvantide/new_game.h"
 #include "morvantide/saved_game_file.h"
 #include "move_column.h"

@@ -29,9 +29,6 @@ class MainWindow : public QWidget {
 public:
     MainWindow(ClipPlayer& voice, UserDialogs& dialogs, QWidget* parent = nullptr);
 
-    static constexpr int kClientWidth = 630;
-    static constexpr int kClientHeight = 386;
-
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

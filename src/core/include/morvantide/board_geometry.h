@@ -5,13 +5,16 @@
 
 namespace morvantide {
 
-// Where the board picture sits in the window, and the size of the window's client area, which
-// the pictures are drawn in (630 x 386 as the window is designed).
+// The main window's client area as it is designed; the pictures are drawn in it.
+constexpr int kClientWidth = 630;
+constexpr int kClientHeight = 386;
+
+// Where the board picture sits in the window, and the size of the client area.
 struct BoardMetrics {
     int left = 0;
     int width = kBoardSize;
-    int windowWidth = 630;
-    int windowHeight = 386;
+    int windowWidth = kClientWidth;
+    int windowHeight = kClientHeight;
 };
 
 // Top-left corner of a piece picture in the window's client area.
